@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the programs and the tests need (only what is missing).
+set -euo pipefail
+packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
+          libgl-dev xvfb xauth fonts-farsiweb fonts-noto-core poppler-utils sqlite3 curl
+          libbenchmark-dev)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""; [ "$(id -u)" = 0 ] || sudo="sudo"
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,429 @@
+#include "Frm1.h"
+
+#include "AppContext.h"
+#include "ClinicPanel.h"
+#include "DesktopServices.h"
+#include "FrmCode.h"
+#include "FrmUpdate.h"
+#include "FrmkLID.h"
+#include "About.h"
+#include "QuestionEditorPanel.h"
+#include "RecordView.h"
+#include "RegistrationPanel.h"
+#include "SettingsMenuPanel.h"
+#include "TestRun.h"
+#include "Theme.h"
+#include "ThemeListPanel.h"
+#include "Twips.h"
+#include "exitpro.h"
+#include "Calculator.h"
+#include "SingleInstance.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+struct MenuButton
+{
+    const char* name;
+    QString caption;
+    QString hint; // empty: the button leaves the hint bar as it is
+};
+
+// Captions and hints of the menu, top to bottom.
+const QList<MenuButton>& menuButtons()
+{
+    static const QList<MenuButton> buttons = {
+        {"Command1", QStringLiteral("ثبت نام آزمودني"), QStringLiteral(" شما بايد هر آزمودني را ابتدا ثبت نام کرده و سپس روي دکمه اجراي تست کليک کرده و کد آزمودني را وارد کنيد")},
+        {"Command2", QStringLiteral("اجراي تست"), QStringLiteral(" جهت جواب دادن به سؤالها روي اين دکمه کليک کنيد و کد آزمودني مورد نظر را وارد کنيد ")},
+        {"Command3", QStringLiteral("کليد گذاري"), QStringLiteral(" جهت کليد گذاري روي اين دکمه کليک مي کنيد")},
+        {"Command4", QStringLiteral("نمايش کد آزمودني"), QStringLiteral(" درصورتيکه کد آزمودني را فراموش کرده ايد با کليک بر روي  اين قسمت مي توانيد آن را بدست بياوريد")},
+        {"Command5", QStringLiteral("ماشين حساب"), QString()},
+        {"Command9", QStringLiteral("تنظيمات"), QStringLiteral("با کليک بر روي اين دکمه شمامي توانيد:1- تم برنامه را عوض کنيد 2- نام و آدرس کلينيک را وارد کنيد")},
+        {"Command12", QStringLiteral("درباره ما"), QString()},
+        {"Command17", QStringLiteral("بروز رساني"), QString()},
+        {"Command6", QStringLiteral("خروج"), QString()},
+    };
+    return buttons;
+}
+
+QLineEdit* hiddenBox(QWidget* parent, const char* name)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setAccessibleName(QLatin1String(name));
+    box->hide();
+    return box;
+}
+
+// The banner with the vendor's web address.
+QPixmap addressBanner(const QString& host)
+{
+    const QString address = QUrl(host).host().isEmpty() ? host : QUrl(host).host();
+    QPixmap banner(Twips::toPixels(3000), Twips::toPixels(420));
+    banner.fill(QColor(0x1f, 0x4e, 0x79));
+    QPainter painter(&banner);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPointSize(10);
+    painter.setFont(font);
+    painter.drawText(banner.rect(), Qt::AlignCenter, address);
+    return banner;
+}
+
+} // namespace
+
+Frm1::Frm1(AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , m_context(context)
+{
+    setObjectName(QStringLiteral("Frm1"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(AppContext::programTitle());
+    setFixedSize(Twips::toPixels(10035), Twips::toPixels(8160));
+    setMouseTracking(true);
+
+    SkinLabel1 = new SkinLabel(QString(), this);
+    SkinLabel1->setObjectName(QStringLiteral("SkinLabel1"));
+    SkinLabel1->setAlignment(Qt::AlignCenter);
+    QFont titleFont(QStringLiteral("B Titr"), 16, QFont::Bold);
+    SkinLabel1->setFont(titleFont);
+    Twips::place(SkinLabel1, 855, 135, 8925, 555);
+
+    SkinLabel9 = new SkinLabel(QString(), this);
+    SkinLabel9->setObjectName(QStringLiteral("SkinLabel9"));
+    SkinLabel9->setLayoutDirection(Qt::LeftToRight);
+    Twips::place(SkinLabel9, 45, 945, 1800, 300);
+
+    SkinLabel2 = new SkinLabel(QString(), this);
+    SkinLabel2->setObjectName(QStringLiteral("SkinLabel2"));
+    SkinLabel2->setWordWrap(true);
+    SkinLabel2->setAlignment(Qt::AlignCenter);
+    SkinLabel2->setProperty("hintBar", true);
+    Twips::place(SkinLabel2, 495, 7200, 9165, 750);
+    SkinLabel2->hide();
+
+    Text1 = hiddenBox(this, "Text1");
+    Text12 = hiddenBox(this, "Text12");
+    Text10 = hiddenBox(this, "Text10");
+    Text25 = hiddenBox(this, "Text25");
+
+    buildMenu();
+    buildLinks();
+    openViews();
+
+    Frame10 = new RegistrationPanel(*this);
+    Frame8 = new SettingsMenuPanel(*this);
+    Frame9 = new ClinicPanel(*this);
+    Frame1 = new QuestionEditorPanel(*this);
+    Frame6 = new ThemeListPanel(*this);
+    for (QWidget* panel : {static_cast<QWidget*>(Frame10), static_cast<QWidget*>(Frame8),
+                           static_cast<QWidget*>(Frame9), static_cast<QWidget*>(Frame1),
+                           static_cast<QWidget*>(Frame6)})
+        panel->hide();
+
+    // The title line shows the clinic name as stored or as being typed.
+    connect(Frame9->Text2, &QLineEdit::textChanged, SkinLabel1, &QLabel::setText);
+    SkinLabel1->setText(Frame9->Text2->text());
+}
+
+DesktopServices& Frm1::services() const
+{
+    return m_context.services();
+}
+
+void Frm1::buildMenu()
+{
+    Frame7 = new QFrame(this);
+    Frame7->setObjectName(QStringLiteral("Frame7"));
+    Frame7->setFrameShape(QFrame::StyledPanel);
+    Frame7->setMouseTracking(true);
+    Frame7->installEventFilter(this);
+    Twips::place(Frame7, 7515, 720, 2280, 6345);
+
+    QList<QPushButton*> buttons;
+    int top = 180;
+    for (const MenuButton& entry : menuButtons()) {
+        auto* button = new QPushButton(entry.caption, Frame7);
+        button->setObjectName(QLatin1String(entry.name));
+        button->setProperty("hint", entry.hint);
+        button->setMouseTracking(true);
+        button->installEventFilter(this);
+        button->setCursor(Qt::PointingHandCursor);
+        Twips::place(button, 150, top, 1980, 555);
+        top += 675;
+        buttons.append(button);
+    }
+    Command1 = buttons.at(0);
+    Command2 = buttons.at(1);
+    Command3 = buttons.at(2);
+    Command4 = buttons.at(3);
+    Command5 = buttons.at(4);
+    Command9 = buttons.at(5);
+    Command12 = buttons.at(6);
+    Command17 = buttons.at(7);
+    Command6 = buttons.at(8);
+
+    Text3 = hiddenBox(Frame7, "Text3");
+
+    connect(Command2, &QPushButton::clicked, this, &Frm1::onCommand2Click);
+    connect(Command3, &QPushButton::clicked, this, &Frm1::onCommand3Click);
+    connect(Command4, &QPushButton::clicked, this, &Frm1::onCommand4Click);
+    connect(Command5, &QPushButton::clicked, this, &Frm1::onCommand5Click);
+    connect(Command9, &QPushButton::clicked, this, &Frm1::onCommand9Click);
+    connect(Command12, &QPushButton::clicked, this, &Frm1::onCommand12Click);
+    connect(Command17, &QPushButton::clicked, this, &Frm1::onCommand17Click);
+    connect(Command6, &QPushButton::clicked, this, &Frm1::onCommand6Click);
+}
+
+void Frm1::buildLinks()
+{
+    CmdHelp = new QPushButton(QStringLiteral("Help"), this);
+    CmdHelp->setObjectName(QStringLiteral("CmdHelp"));
+    CmdHelp->setToolTip(QStringLiteral("براي مشاهده اين قسمت بايد به اينترنت کانکت شويد"));
+    CmdHelp->setStyleSheet(QStringLiteral("QPushButton#CmdHelp { background: #b8f0b0; color: #124212;"
+                                          " border: 1px solid #5a9a50; border-radius: 4px; }"));
+    CmdHelp->setCursor(Qt::PointingHandCursor);
+    Twips::place(CmdHelp, 540, 5685, 1200, 420);
+    connect(CmdHelp, &QPushButton::clicked, this, [this] {
+        services().openUrl(m_context.vendorHost()
+                           + QStringLiteral("/software/psychological-2/korvelind.html"));
+    });
+
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setToolTip(QStringLiteral("جهت ورود به سايت کليک کنيد"));
+    Picture1->setPixmap(addressBanner(m_context.vendorHost()));
+    Picture1->setCursor(Qt::PointingHandCursor);
+    Picture1->adjustSize();
+    Twips::move(Picture1, 540, 6285);
+    Picture1->installEventFilter(this);
+
+    SkinLabel21_10 = new SkinLabel(
+        QStringLiteral("براي آگاهي از بروز رساني هاي برنامه به کانال خبري ما بپيونديد"), this);
+    SkinLabel21_10->setObjectName(QStringLiteral("SkinLabel21(10)"));
+    SkinLabel21_10->setWordWrap(true);
+    Twips::place(SkinLabel21_10, 3780, 5685, 3600, 420);
+
+    Cmandkanal = new QPushButton(QStringLiteral("عضويت در کانال"), this);
+    Cmandkanal->setObjectName(QStringLiteral("Cmandkanal"));
+    Twips::place(Cmandkanal, 5700, 6285, 1680, 420);
+    connect(Cmandkanal, &QPushButton::clicked, this,
+            [this] { services().openUrl(m_context.channelUrl()); });
+
+    Command19 = new QPushButton(QStringLiteral("دانلود ليست نرم افزار "), this);
+    Command19->setObjectName(QStringLiteral("Command19"));
+    Twips::place(Command19, 3780, 6285, 1800, 420);
+    connect(Command19, &QPushButton::clicked, this, [this] {
+        services().openUrl(m_context.vendorHost() + QStringLiteral("/Soft/soft-list2.pdf"));
+    });
+}
+
+void Frm1::openViews()
+{
+    const QString main = m_context.mainDatabase();
+    Adodc1 = new RecordView(main, QStringLiteral("Theme"), this);
+    Adodc2 = new RecordView(main, QStringLiteral("IDE"), this);
+    Adodc3 = new RecordView(main, QStringLiteral("Answer"), this);
+    Adodc4 = new RecordView(main, QStringLiteral("Answer"), this);
+    Adodc5 = new RecordView(main, QStringLiteral("IDE"), this);
+    Adodc12 = new RecordView(main, QStringLiteral("QU"), this);
+    Adodc13 = new RecordView(m_context.settingsDatabase(), QStringLiteral("Theme"), this);
+    for (RecordView* view : {Adodc1, Adodc2, Adodc3, Adodc4, Adodc5, Adodc12, Adodc13})
+        view->open();
+    Adodc1->bind(Text1, QStringLiteral("TH"));
+    Adodc3->bind(Text12, QStringLiteral("Code"));
+    Adodc4->bind(Text10, QStringLiteral("Code"));
+    Adodc5->bind(Text25, QStringLiteral("Code"));
+}
+
+Frm1* Frm1::showNew(AppContext& context)
+{
+    auto* window = new Frm1(context);
+    if (!window->formLoad()) {
+        window->Text3->setText(QStringLiteral("1"));
+        window->deleteLater();
+        return nullptr;
+    }
+    window->show();
+    return window;
+}
+
+bool Frm1::formLoad()
+{
+    if (SingleInstance* lock = m_context.instanceLock(); lock && !lock->acquire()) {
+        services().messageBox(this, QStringLiteral("برنامه در حال اجراست"),
+                              QStringLiteral("Warnnig"), DesktopServices::Icon::Information,
+                              DesktopServices::Buttons::Ok);
+        services().endProgram(0);
+        return false;
+    }
+    SkinLabel9->setText(QStringLiteral("%1 %2.%3").arg(AppContext::programTitle())
+                            .arg(AppContext::versionMajor).arg(AppContext::versionMinor));
+    Twips::move(this, 2340, 765);
+    Theme::applyOnLoad(Skin1, this, Text1->text(), m_context.programFolder());
+    Text3->setText(QStringLiteral("2"));
+    return true;
+}
+
+void Frm1::panelReset()
+{
+    Frame6->hide();
+    Frame10->hide();
+    Frame8->hide();
+    Frame9->hide();
+    if (Adodc2->rowCount() > 0) {
+        Adodc2->reread();
+        Adodc3->reread();
+        Adodc4->reread();
+    }
+}
+
+bool Frm1::hasRegisteredSubjects() const
+{
+    return Adodc3->rowCount() > 0;
+}
+
+void Frm1::handOver(QWidget* window)
+{
+    panelReset();
+    window->show();
+    Text3->setText(QStringLiteral("1"));
+    close();
+}
+
+void Frm1::showHint(const QString& hint)
+{
+    SkinLabel2->setText(hint);
+    SkinLabel2->show();
+}
+
+void Frm1::clearHint()
+{
+    SkinLabel2->clear();
+    SkinLabel2->hide();
+}
+
+bool Frm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        if (auto* button = qobject_cast<QPushButton*>(watched)) {
+            const QString hint = button->property("hint").toString();
+            if (!hint.isEmpty())
+                showHint(hint);
+            return true; // handled here; the menu frame underneath must not clear it
+        }
+        if (watched == Frame7)
+            clearHint();
+    }
+    if (watched == Picture1 && event->type() == QEvent::MouseButtonRelease) {
+        services().openUrl(m_context.vendorHost() + QStringLiteral("/"));
+        services().openUrl(m_context.shopHost() + QStringLiteral("/"));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Frm1::mouseMoveEvent(QMouseEvent* event)
+{
+    clearHint();
+    QWidget::mouseMoveEvent(event);
+}
+
+void Frm1::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        Command6->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void Frm1::onCommand2Click()
+{
+    if (!hasRegisteredSubjects())
+        return;
+    panelReset();
+    TestRun::start(m_context, this);
+}
+
+void Frm1::onCommand3Click()
+{
+    if (!hasRegisteredSubjects())
+        return;
+    handOver(new FrmkLID(m_context));
+}
+
+void Frm1::onCommand4Click()
+{
+    if (!hasRegisteredSubjects())
+        return;
+    handOver(new FrmCode(m_context));
+}
+
+void Frm1::onCommand5Click()
+{
+    panelReset();
+    Calculator::start(services(), this);
+}
+
+void Frm1::onCommand9Click()
+{
+    panelReset();
+    Twips::place(Frame8, 2520, 3015, 5010, 3135);
+    Frame8->show();
+    Frame8->raise();
+}
+
+void Frm1::onCommand12Click()
+{
+    panelReset();
+    About about(m_context, this);
+    about.setWindowModality(Qt::ApplicationModal);
+    about.runModal();
+}
+
+void Frm1::onCommand17Click()
+{
+    FrmUpdate update(m_context, this);
+    update.runModal();
+}
+
+void Frm1::onCommand6Click()
+{
+    panelReset();
+    showExitConfirmation(5000, 4500);
+    close();
+}
+
+void Frm1::showExitConfirmation(int left, int top)
+{
+    if (!m_exitWindow)
+        m_exitWindow = new exitpro(m_context);
+    m_exitWindow->show();
+    Twips::move(m_exitWindow, left, top);
+}
+
+void Frm1::closeEvent(QCloseEvent* event)
+{
+    Adodc2->reread();
+    if (Theme::leadingNumber(Text3->text()) != 1) {
+        panelReset();
+        Adodc2->reread();
+        showExitConfirmation(5000, 1500);
+    } else {
+        Adodc2->reread();
+    }
+    event->accept();
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "Skin.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class AppContext;
+class DesktopServices;
+class RecordView;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class RegistrationPanel;
+class SettingsMenuPanel;
+class ClinicPanel;
+class QuestionEditorPanel;
+class ThemeListPanel;
+class exitpro;
+
+// The main window: the menu on the right, panels shown one at a time over the middle area,
+// the hint bar, the vendor links and the hand-over to the other windows. Every time it comes
+// back it is a new object, loaded anew.
+class Frm1 : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Frm1(AppContext& context, QWidget* parent = nullptr);
+
+    // Creates, loads and shows a new main window; nullptr when a second copy was refused.
+    static Frm1* showNew(AppContext& context);
+
+    // The load steps: second-copy refusal, version label, place, theme, exit flag "2".
+    // False when the program must end (a copy is already running).
+    bool formLoad();
+    // Hides the panels and, when IDE has rows, re-reads the registration views.
+    void panelReset();
+    // Shows the exit confirmation (one per main window) at a place in twips.
+    void showExitConfirmation(int left, int top);
+
+    AppContext& context() const { return m_context; }
+    DesktopServices& services() const;
+
+    // Record views, opened at load and dropped with the window.
+    RecordView* Adodc1;  // Theme: TH, Name, Adress
+    RecordView* Adodc2;  // IDE: registration
+    RecordView* Adodc3;  // Answer: any subject registered? new answer row
+    RecordView* Adodc4;  // Answer
+    RecordView* Adodc5;  // IDE: next subject code
+    RecordView* Adodc12; // QU: question editor
+    RecordView* Adodc13; // settings database Theme: logo switch
+
+    // Menu frame and its buttons, top to bottom; Text3 is the exit flag.
+    QFrame* Frame7;
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QPushButton* Command3;
+    QPushButton* Command4;
+    QPushButton* Command5;
+    QPushButton* Command9;
+    QPushButton* Command12;
+    QPushButton* Command17;
+    QPushButton* Command6;
+    QLineEdit* Text3;
+
+    // Hidden bound boxes.
+    QLineEdit* Text1;  // TH
+    QLineEdit* Text12; // Answer.Code (Adodc3)
+    QLineEdit* Text10; // Answer.Code (Adodc4)
+    QLineEdit* Text25; // IDE.Code (Adodc5)
+
+    SkinLabel* SkinLabel1; // title line: the clinic name
+    SkinLabel* SkinLabel9; // version
+    SkinLabel* SkinLabel2; // hint bar
+    SkinLabel* SkinLabel21_10;
+    QPushButton* CmdHelp;
+    QLabel* Picture1;
+    QPushButton* Cmandkanal;
+    QPushButton* Command19;
+
+    // Panels.
+    RegistrationPanel* Frame10;
+    SettingsMenuPanel* Frame8;
+    ClinicPanel* Frame9;
+    QuestionEditorPanel* Frame1;
+    ThemeListPanel* Frame6;
+
+    Skin Skin1;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenu();
+    void buildLinks();
+    void openViews();
+    void showHint(const QString& hint);
+    void clearHint();
+    bool hasRegisteredSubjects() const;
+    void handOver(QWidget* window);
+
+    void onCommand2Click();
+    void onCommand3Click();
+    void onCommand4Click();
+    void onCommand5Click();
+    void onCommand9Click();
+    void onCommand12Click();
+    void onCommand17Click();
+    void onCommand6Click();
+
+    AppContext& m_context;
+    QPointer<exitpro> m_exitWindow;
+};

@@ -1,0 +1,10 @@
+#include "SettingsMenuPanel.h"
+
+#include "Frm1.h"
+
+SettingsMenuPanel::SettingsMenuPanel(Frm1& main)
+    : QFrame(&main)
+    , m_main(main)
+{
+    setObjectName(QStringLiteral("Frame8"));
+}

@@ -1,0 +1,38 @@
+#include "AppContext.h"
+#include "DatabaseFiles.h"
+#include "Frm1.h"
+#include "PersianFonts.h"
+#include "ProgramFolder.h"
+#include "QtDesktopServices.h"
+#include "SingleInstance.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Korvelind"));
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    PersianFonts::install();
+
+    QtDesktopServices services;
+    const QString folder = ProgramFolder::prepare(QCoreApplication::applicationDirPath());
+    QDir::setCurrent(folder);
+    AppContext context(services, folder);
+
+    SingleInstance instance(QDir(folder).filePath(QStringLiteral("Korvelind.lock")));
+    context.setInstanceLock(&instance);
+
+    const QString fault = DatabaseFiles::prepare(context);
+    if (!fault.isEmpty()) {
+        services.messageBox(nullptr, fault, AppContext::programTitle(),
+                            DesktopServices::Icon::Critical, DesktopServices::Buttons::Ok);
+        return 1;
+    }
+
+    context.setMainWindowFactory([&context] { Frm1::showNew(context); });
+    if (!Frm1::showNew(context))
+        return 0;
+    return app.exec();
+}

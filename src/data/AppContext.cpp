@@ -1,0 +1,62 @@
+#include "AppContext.h"
+
+#include <QDir>
+
+#ifndef KORVELIND_VENDOR_HOST
+#define KORVELIND_VENDOR_HOST "http://www.example.com"
+#endif
+#ifndef KORVELIND_SHOP_HOST
+#define KORVELIND_SHOP_HOST "http://shop.example.com"
+#endif
+#ifndef KORVELIND_CHANNEL_URL
+#define KORVELIND_CHANNEL_URL "https://t.me/s/example"
+#endif
+
+AppContext::AppContext(DesktopServices& services, const QString& programFolder)
+    : m_services(services)
+    , m_programFolder(QDir(programFolder).absolutePath())
+    , m_vendorHost(QStringLiteral(KORVELIND_VENDOR_HOST))
+    , m_shopHost(QStringLiteral(KORVELIND_SHOP_HOST))
+    , m_channelUrl(QStringLiteral(KORVELIND_CHANNEL_URL))
+{
+}
+
+QString AppContext::mainDatabase() const
+{
+    return QDir(m_programFolder).filePath(QStringLiteral("DBKorvelind/DBKorvelind.mdb"));
+}
+
+QString AppContext::settingsDatabase() const
+{
+    return QDir(m_programFolder).filePath(QStringLiteral("DABSH.skn"));
+}
+
+QString AppContext::logoDatabase() const
+{
+    return QDir(m_programFolder).filePath(QStringLiteral("Sample.mdb"));
+}
+
+QString AppContext::backupFolder() const
+{
+    return QDir(m_programFolder).filePath(QStringLiteral("Back"));
+}
+
+QString AppContext::skinFile(const QString& fileName) const
+{
+    return QDir(m_programFolder).filePath(fileName);
+}
+
+QString AppContext::programPath(const QString& baseName) const
+{
+#ifdef Q_OS_WIN
+    return QDir(m_programFolder).filePath(baseName + QStringLiteral(".exe"));
+#else
+    return QDir(m_programFolder).filePath(baseName);
+#endif
+}
+
+void AppContext::showMainWindow() const
+{
+    if (m_showMain)
+        m_showMain();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class DesktopServices;
+class SingleInstance;
+
+// What every window of the main program shares: the desktop services, the program folder
+// with the database, skin and program paths, and the way back to a fresh main window.
+class AppContext
+{
+public:
+    AppContext(DesktopServices& services, const QString& programFolder);
+
+    DesktopServices& services() const { return m_services; }
+    QString programFolder() const { return m_programFolder; }
+    QString mainDatabase() const;     // DBKorvelind/DBKorvelind.mdb
+    QString settingsDatabase() const; // DABSH.skn
+    QString logoDatabase() const;     // Sample.mdb
+    QString backupFolder() const;     // Back
+    QString skinFile(const QString& fileName) const;
+    // A program shipped beside this one, by its base name (".exe" added on Windows).
+    QString programPath(const QString& baseName) const;
+
+    QString vendorHost() const { return m_vendorHost; }
+    void setVendorHost(const QString& host) { m_vendorHost = host; }
+    QString shopHost() const { return m_shopHost; }
+    QString channelUrl() const { return m_channelUrl; }
+
+    static constexpr int versionMajor = 2;
+    static constexpr int versionMinor = 2;
+    static QString programTitle() { return QStringLiteral("Korvelind"); }
+
+    // The lock that refuses a second running copy (none in tests that do not ask for it).
+    SingleInstance* instanceLock() const { return m_instanceLock; }
+    void setInstanceLock(SingleInstance* lock) { m_instanceLock = lock; }
+
+    // Shows a new main window, loaded anew (set by whoever starts the program).
+    void showMainWindow() const;
+    void setMainWindowFactory(std::function<void()> factory) { m_showMain = std::move(factory); }
+
+private:
+    DesktopServices& m_services;
+    QString m_programFolder;
+    QString m_vendorHost;
+    QString m_shopHost;
+    QString m_channelUrl;
+    std::function<void()> m_showMain;
+    SingleInstance* m_instanceLock = nullptr;
+};

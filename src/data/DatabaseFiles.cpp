@@ -1,0 +1,204 @@
+#include "DatabaseFiles.h"
+
+#include "AppContext.h"
+#include "Database.h"
+#include "ShippedQuestions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace DatabaseFiles {
+
+namespace {
+
+// A private connection for creating or checking one file; closed when it goes out of scope.
+class ScratchConnection
+{
+public:
+    ScratchConnection(const QString& path, bool readOnly)
+        : m_name(QStringLiteral("scratch:") + QUuid::createUuid().toString())
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000")
+                                      : QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+        m_open = db.open();
+        if (!m_open)
+            m_error = db.lastError().text();
+    }
+    ~ScratchConnection()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    bool isOpen() const { return m_open; }
+    QString error() const { return m_error; }
+    // Runs statements in order inside one transaction; false at the first failure.
+    bool run(const QStringList& statements, const QList<QVariantList>& bindings = {})
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        db.transaction();
+        for (int i = 0; i < statements.size(); ++i) {
+            query.prepare(statements.at(i));
+            for (const QVariant& value : bindings.value(i))
+                query.addBindValue(value);
+            if (!query.exec()) {
+                m_error = query.lastError().text();
+                db.rollback();
+                return false;
+            }
+        }
+        return db.commit();
+    }
+    QString checkTables(const QStringList& tables)
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
+            return query.lastError().text();
+        if (query.value(0).toString() != QLatin1String("ok"))
+            return query.value(0).toString();
+        for (const QString& table : tables) {
+            query.prepare(QStringLiteral(
+                "SELECT count(*) FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"));
+            query.addBindValue(table);
+            if (!query.exec() || !query.next() || query.value(0).toInt() != 1)
+                return QStringLiteral("the table %1 is missing").arg(table);
+        }
+        return QString();
+    }
+
+private:
+    QString m_name;
+    bool m_open = false;
+    QString m_error;
+};
+
+// Builds the file under a temporary name and moves it into place only when complete,
+// so a failed creation never leaves a half-made database behind.
+bool createFile(const QString& path, const QStringList& statements,
+                const QList<QVariantList>& bindings, QString* error)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString partial = path + QStringLiteral(".creating");
+    QFile::remove(partial);
+    bool ok = false;
+    {
+        ScratchConnection connection(partial, false);
+        ok = connection.isOpen() && connection.run(statements, bindings);
+        if (!ok && error)
+            *error = connection.error();
+    }
+    if (ok && !QFile::rename(partial, path)) {
+        ok = false;
+        if (error)
+            *error = QStringLiteral("cannot move %1 into place").arg(partial);
+    }
+    if (!ok)
+        QFile::remove(partial);
+    return ok;
+}
+
+QString checkFile(const QString& path, const QStringList& tables)
+{
+    if (!Database::hasSqliteHeader(path))
+        return QStringLiteral("it is not a Korvelind database file");
+    ScratchConnection connection(path, true);
+    if (!connection.isOpen())
+        return connection.error();
+    return connection.checkTables(tables);
+}
+
+QString prepareOne(const QString& path, const QStringList& tables,
+                   bool (*create)(const QString&, QString*))
+{
+    QString fault;
+    if (!QFileInfo::exists(path)) {
+        if (create(path, &fault))
+            return QString();
+        return QStringLiteral("The database file could not be created:\n%1\n%2").arg(path, fault);
+    }
+    fault = checkFile(path, tables);
+    if (fault.isEmpty())
+        return QString();
+    return QStringLiteral("The database file cannot be used and was left as it is:\n%1\n(%2)")
+        .arg(path, fault);
+}
+
+} // namespace
+
+bool createMainDatabase(const QString& path, QString* error)
+{
+    QStringList answerColumns;
+    for (int item = 1; item <= 31; ++item)
+        answerColumns << QStringLiteral("\"%1\" TEXT").arg(item);
+    QStringList statements = {
+        QStringLiteral("CREATE TABLE Theme (TH TEXT, Name TEXT, Adress TEXT)"),
+        QStringLiteral("CREATE TABLE IDE (Code TEXT NOT NULL COLLATE NOCASE, "
+                       "FName TEXT COLLATE NOCASE, LName TEXT COLLATE NOCASE, Sen TEXT, Jens TEXT, "
+                       "Taahol TEXT, Tahsil TEXT, Date TEXT, Time TEXT, \"Group\" TEXT COLLATE NOCASE, "
+                       "eshgh TEXT, tajrobeh TEXT, eedealnegari TEXT, motazad TEXT, "
+                       "asanbini TEXT, khoshbavari TEXT)"),
+        QStringLiteral("CREATE UNIQUE INDEX IDE_Code ON IDE (Code)"),
+        QStringLiteral("CREATE INDEX IDE_FName ON IDE (FName)"),
+        QStringLiteral("CREATE INDEX IDE_LName ON IDE (LName)"),
+        QStringLiteral("CREATE INDEX IDE_Group ON IDE (\"Group\")"),
+        QStringLiteral("CREATE TABLE Answer (Code TEXT NOT NULL COLLATE NOCASE, %1)")
+            .arg(answerColumns.join(", ")),
+        QStringLiteral("CREATE UNIQUE INDEX Answer_Code ON Answer (Code)"),
+        QStringLiteral("CREATE TABLE QU (ID TEXT, QUs TEXT)"),
+        QStringLiteral("CREATE INDEX QU_ID ON QU (ID)"),
+        QStringLiteral("INSERT INTO Theme (TH, Name, Adress) VALUES ('1', '', '')"),
+    };
+    QList<QVariantList> bindings;
+    for (int i = 0; i < statements.size(); ++i)
+        bindings.append(QVariantList());
+    const QStringList wordings = shippedQuestionWordings();
+    for (int item = 1; item <= wordings.size(); ++item) {
+        statements << QStringLiteral("INSERT INTO QU (ID, QUs) VALUES (?, ?)");
+        bindings.append({QString::number(item), wordings.at(item - 1)});
+    }
+    return createFile(path, statements, bindings, error);
+}
+
+bool createSettingsDatabase(const QString& path, QString* error)
+{
+    return createFile(path,
+                      {QStringLiteral("CREATE TABLE Theme (check1 INTEGER)"),
+                       QStringLiteral("INSERT INTO Theme (check1) VALUES (0)")},
+                      {}, error);
+}
+
+bool createLogoDatabase(const QString& path, QString* error)
+{
+    return createFile(path, {QStringLiteral("CREATE TABLE Test (Establishment_Logo BLOB)")}, {},
+                      error);
+}
+
+QString checkMainDatabase(const QString& path)
+{
+    return checkFile(path, {"Theme", "IDE", "Answer", "QU"});
+}
+
+QString prepare(const AppContext& context)
+{
+    QString fault = prepareOne(context.mainDatabase(), {"Theme", "IDE", "Answer", "QU"},
+                               &createMainDatabase);
+    if (fault.isEmpty())
+        fault = prepareOne(context.settingsDatabase(), {"Theme"}, &createSettingsDatabase);
+    if (fault.isEmpty())
+        fault = prepareOne(context.logoDatabase(), {"Test"}, &createLogoDatabase);
+    return fault;
+}
+
+} // namespace DatabaseFiles

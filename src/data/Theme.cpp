@@ -1,0 +1,46 @@
+#include "Theme.h"
+
+#include "Skin.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace Theme {
+
+QString skinFileName(int number)
+{
+    static const QStringList files = {"chizh.skn",    "Green.skn",     "galaxy.skn",
+                                      "_temp.skn",    "B-Studio.skn",  "Mac.skn",
+                                      "O-Universe.skn", "metallic.skn", "Paper.skn",
+                                      "winaqua.skn",  "office2007.skn"};
+    return (number >= 1 && number <= files.size()) ? files.at(number - 1) : QString();
+}
+
+double leadingNumber(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?\\d*\\.?\\d+)"));
+    const QRegularExpressionMatch match = number.match(text);
+    return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
+}
+
+int selectedTheme(const QString& thText)
+{
+    const double value = leadingNumber(thText);
+    for (int number = 1; number <= 11; ++number)
+        if (value == number)
+            return number;
+    return 0;
+}
+
+int applyOnLoad(Skin& skin, QWidget* window, const QString& thText, const QString& programFolder)
+{
+    const int number = selectedTheme(thText);
+    skin.clear();
+    if (number > 0)
+        skin.loadSkinFile(QDir(programFolder).filePath(skinFileName(number)));
+    skin.applyTo(window);
+    return skin.isLoaded() ? number : 0;
+}
+
+} // namespace Theme

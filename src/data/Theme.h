@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class Skin;
+class QWidget;
+
+// The eleven themes: TH 1..11 and their skin files in the program folder.
+namespace Theme {
+// The skin file of a theme number, or empty text outside 1..11.
+QString skinFileName(int number);
+// The leading number of a text, as a number reader would take it ("3abc" -> 3, "" -> 0).
+double leadingNumber(const QString& text);
+// The theme number a TH text selects, or 0 when it selects none (0, 12, 2.5, empty).
+int selectedTheme(const QString& thText);
+// Loads the skin the TH text selects (if any) and applies it to the window; with no skin,
+// the window keeps its plain look. Returns the theme number applied, or 0.
+int applyOnLoad(Skin& skin, QWidget* window, const QString& thText, const QString& programFolder);
+} // namespace Theme

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// The folder a program works in: its executables' folder when that is writable (the build
+// tree, a portable copy), else a per-user data folder that receives the shipped skin files
+// on first start (an installed, read-only copy).
+namespace ProgramFolder {
+QString prepare(const QString& executableFolder);
+} // namespace ProgramFolder

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+
+class QWidget;
+
+// A live, optionally filtered row set on one table of one database file, owned by one window.
+// Rows come in stored order. The view sees the rows that existed when it was last opened or
+// re-read (plus its own inserts); rows other views add later appear after a re-read.
+// Controls bound to fields show the current row and write the user's edits back as pending
+// changes, which reach the file on commit.
+class RecordView : public QObject
+{
+    Q_OBJECT
+public:
+    RecordView(const QString& filePath, const QString& table, QObject* owner = nullptr);
+
+    QString filePath() const { return m_filePath; }
+    QString table() const { return m_table; }
+
+    // open and re-read: every row, no filter, first row current, pending edits dropped.
+    bool open() { return reread(); }
+    bool reread();
+    // filterText: field='value' (the value between the first quote after '=' and the last
+    // quote). The value is bound, never spliced into SQL, and compared as text.
+    bool setFilter(const QString& filterText);
+    bool setFilter(const QString& field, const QString& value);
+    void clearFilter() { reread(); }
+
+    int rowCount() const;
+    bool isEmpty() const { return !hasCurrent(); }
+    bool hasCurrent() const { return m_isNew || m_rowid >= 0; }
+    bool isNewRow() const { return m_isNew; }
+    qint64 currentRowid() const { return m_rowid; }
+
+    bool moveFirst();
+    bool moveLast();
+    bool moveNext(); // false (and no current row) past the last row
+    bool movePrevious();
+
+    void append();
+    void setField(const QString& field, const QVariant& value);
+    QVariant field(const QString& field) const;
+    QString text(const QString& field) const { return this->field(field).toString(); }
+    bool commit();
+    bool deleteCurrent();
+
+    // Every visible row (filter applied), in stored order; each map has the table's fields.
+    QList<QVariantMap> rows() const;
+
+    // Binds a QLineEdit, QLabel, QCheckBox, QComboBox, QPlainTextEdit or QTextEdit to a field.
+    void bind(QWidget* control, const QString& field);
+    // Binds a QLabel that shows the picture stored as bytes in a field.
+    void bindPicture(QWidget* control, const QString& field);
+
+    QString lastError() const { return m_lastError; }
+
+signals:
+    void currentChanged();
+
+private:
+    struct Binding
+    {
+        QPointer<QWidget> control;
+        QString field;
+        bool picture = false;
+    };
+
+    QString canonicalField(const QString& field) const;
+    QString whereClause(bool withSnapshot = true) const;
+    void bindWhere(class QSqlQuery& query) const;
+    bool loadRow(const QString& sql, qint64 pivot = -1);
+    void clearCurrent();
+    void refreshBindings();
+    void showInControl(const Binding& binding);
+    void connectEdits(QWidget* control, const QString& field);
+    bool fail(const QString& message);
+
+    QString m_filePath;
+    QString m_table;
+    QStringList m_columns;
+    qint64 m_snapshotMax = 0;
+    QString m_filterField;
+    QString m_filterValue;
+    bool m_filtered = false;
+    bool m_filterInvalid = false;
+
+    qint64 m_rowid = -1;
+    bool m_isNew = false;
+    QVariantMap m_values;  // current row as stored
+    QVariantMap m_pending; // edits not yet committed
+
+    QList<Binding> m_bindings;
+    bool m_refreshing = false;
+    QString m_lastError;
+};

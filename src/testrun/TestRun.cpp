@@ -1,0 +1,5 @@
+#include "TestRun.h"
+
+namespace TestRun {
+void start(AppContext&, QWidget*) {}
+} // namespace TestRun
