@@ -64,7 +64,7 @@ void QtDesktopServices::notice(QWidget* owner, const QString& text, int delayMs)
     // The timer belongs to this box alone: it fires once and presses OK only if the box is
     // still open, so a notice confirmed early never closes a later one.
     QPointer<QMessageBox> guard(&box);
-    QTimer::singleShot(delayMs, &box, [guard] {
+    QTimer::singleShot(delayMs, Qt::PreciseTimer, &box, [guard] {
         if (guard && guard->isVisible())
             guard->button(QMessageBox::Ok)->click();
     });

@@ -1,0 +1,196 @@
+// Record views over a real main database file: filters, re-reads, appends, refused codes,
+// stored order and values that look like SQL.
+#include "Database.h"
+#include "RecordView.h"
+#include "TestProgramFolder.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+class TestRecordView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void filterNarrowsAndRereadRestores()
+    {
+        TestProgramFolder folder;
+        folder.addSubject("1", {{"FName", "Ali"}, {"Group", "A"}});
+        folder.addSubject("2", {{"FName", "Sara"}, {"Group", "B"}});
+        folder.addSubject("3", {{"FName", "Reza"}, {"Group", "B"}});
+        RecordView view(folder.context().mainDatabase(), "IDE");
+        QVERIFY(view.open());
+        QLineEdit name;
+        view.bind(&name, "FName");
+        QCOMPARE(view.rowCount(), 3);
+        QCOMPARE(name.text(), QString("Ali"));
+
+        view.setFilter("Group='B'");
+        QCOMPARE(view.rowCount(), 2);
+        QCOMPARE(name.text(), QString("Sara"));
+        QVERIFY(view.moveNext());
+        QCOMPARE(name.text(), QString("Reza"));
+        QVERIFY(!view.moveNext());
+
+        view.setFilter("Group='Z'");
+        QCOMPARE(view.rowCount(), 0);
+        QVERIFY(view.isEmpty());
+        QCOMPARE(name.text(), QString());
+
+        view.reread();
+        QCOMPARE(view.rowCount(), 3);
+        QCOMPARE(name.text(), QString("Ali"));
+    }
+
+    void namesAndValuesIgnoreLetterCase()
+    {
+        TestProgramFolder folder;
+        folder.addSubject("a7", {{"FName", "Ali"}});
+        RecordView view(folder.context().mainDatabase(), "ide");
+        view.open();
+        view.setFilter("code='A7'");
+        QCOMPARE(view.rowCount(), 1);
+        view.setFilter("fname='ALI'");
+        QCOMPARE(view.text("FNAME"), QString("Ali"));
+    }
+
+    void valuesThatLookLikeSql_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("apostrophe") << "O'Brien";
+        QTest::newRow("double quote") << "say \"hi\"";
+        QTest::newRow("semicolon") << "a; DROP TABLE IDE; --";
+        QTest::newRow("always true") << "x' OR '1'='1";
+        QTest::newRow("persian") << "علي";
+    }
+
+    void valuesThatLookLikeSql()
+    {
+        QFETCH(QString, name);
+        TestProgramFolder folder;
+        folder.addSubject("1", {{"LName", name}});
+        folder.addSubject("2", {{"LName", "Other"}});
+        RecordView view(folder.context().mainDatabase(), "IDE");
+        view.open();
+        view.setFilter("LName='" + name + "'");
+        QCOMPARE(view.rowCount(), 1);
+        QCOMPARE(view.text("Code"), QString("1"));
+        view.setField("FName", name);
+        QVERIFY(view.commit());
+        QCOMPARE(folder.scalar("SELECT count(*) FROM IDE").toInt(), 2);
+        QCOMPARE(folder.scalar("SELECT FName FROM IDE WHERE Code='1'").toString(), name);
+    }
+
+    void appendThenRereadLeavesTableUnchanged()
+    {
+        TestProgramFolder folder;
+        folder.addSubject("1");
+        RecordView view(folder.context().mainDatabase(), "Answer");
+        view.open();
+        view.append();
+        view.setField("Code", "2");
+        QCOMPARE(view.rowCount(), 2);
+        view.reread();
+        QCOMPARE(view.rowCount(), 1);
+        QCOMPARE(folder.scalar("SELECT count(*) FROM Answer").toInt(), 1);
+    }
+
+    void usedCodeIsRefusedAndStoresNothing()
+    {
+        TestProgramFolder folder;
+        folder.addSubject("5", {{"FName", "First"}});
+        RecordView view(folder.context().mainDatabase(), "IDE");
+        view.open();
+        view.append();
+        view.setField("Code", "5");
+        view.setField("FName", "Second");
+        QVERIFY(!view.commit());
+        QVERIFY(!view.lastError().isEmpty());
+        QCOMPARE(folder.scalar("SELECT count(*) FROM IDE").toInt(), 1);
+        QCOMPARE(folder.scalar("SELECT FName FROM IDE").toString(), QString("First"));
+        // The pending row is kept: a new code lets the same row in.
+        view.setField("Code", "6");
+        QVERIFY(view.commit());
+        QCOMPARE(folder.scalar("SELECT FName FROM IDE WHERE Code='6'").toString(),
+                 QString("Second"));
+    }
+
+    void rowsComeInStoredOrderAndOtherViewsAppearAfterReread()
+    {
+        TestProgramFolder folder;
+        for (const char* code : {"30", "4", "100"})
+            folder.addSubject(code);
+        RecordView first(folder.context().mainDatabase(), "IDE");
+        RecordView second(folder.context().mainDatabase(), "IDE");
+        first.open();
+        second.open();
+        QStringList order;
+        for (const QVariantMap& row : first.rows())
+            order << row.value("Code").toString();
+        QCOMPARE(order, QStringList({"30", "4", "100"}));
+        first.moveLast();
+        QCOMPARE(first.text("Code"), QString("100"));
+
+        second.append();
+        second.setField("Code", "7");
+        QVERIFY(second.commit());
+        QCOMPARE(first.rowCount(), 3);
+        first.reread();
+        QCOMPARE(first.rowCount(), 4);
+        first.moveLast();
+        QCOMPARE(first.text("Code"), QString("7"));
+    }
+
+    void boundEditsAreCommittedOrDropped()
+    {
+        TestProgramFolder folder;
+        folder.addSubject("1", {{"FName", "Old"}});
+        RecordView view(folder.context().mainDatabase(), "IDE");
+        view.open();
+        QLineEdit box;
+        view.bind(&box, "FName");
+        box.setText("New");
+        view.reread();
+        QCOMPARE(box.text(), QString("Old"));
+        box.setText("New");
+        QVERIFY(view.commit());
+        QCOMPARE(folder.scalar("SELECT FName FROM IDE").toString(), QString("New"));
+    }
+
+    void transactionKeepsTwoWritesTogether()
+    {
+        TestProgramFolder folder;
+        folder.addSubject("9");
+        const QString db = folder.context().mainDatabase();
+        RecordView ide(db, "IDE");
+        RecordView answer(db, "Answer");
+        ide.open();
+        answer.open();
+        {
+            Database::Transaction tx(db);
+            ide.append();
+            ide.setField("Code", "10");
+            QVERIFY(ide.commit());
+            answer.append();
+            answer.setField("Code", "9"); // used: refused
+            QVERIFY(!answer.commit());
+        } // rolled back
+        QCOMPARE(folder.scalar("SELECT count(*) FROM IDE").toInt(), 1);
+        QCOMPARE(folder.scalar("SELECT count(*) FROM Answer").toInt(), 1);
+    }
+
+    void deleteRemovesOnlyTheCurrentRow()
+    {
+        TestProgramFolder folder;
+        folder.addSubject("1");
+        folder.addSubject("2");
+        RecordView view(folder.context().mainDatabase(), "IDE");
+        view.open();
+        view.setFilter("Code='2'");
+        QVERIFY(view.deleteCurrent());
+        QCOMPARE(folder.scalar("SELECT group_concat(Code) FROM IDE").toString(), QString("1"));
+    }
+};
+
+QTEST_MAIN(TestRecordView)
+#include "test_recordview.moc"
