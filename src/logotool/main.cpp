@@ -1,16 +1,27 @@
+#include "Frmpicture.h"
 #include "PersianFonts.h"
+#include "ProgramFolder.h"
+#include "QtDesktopServices.h"
 
 #include <QApplication>
-#include <QWidget>
+#include <QDir>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // The logo belongs to the main program's folder: an installed copy keeps its databases in
+    // the main program's per-user data folder, which is named after the application.
+    QApplication::setApplicationName(QStringLiteral("Korvelind"));
+    QApplication::setApplicationDisplayName(Frmpicture::toolName());
     QApplication::setLayoutDirection(Qt::RightToLeft);
     PersianFonts::install();
-    QWidget window;
-    window.setObjectName(QStringLiteral("Frmpicture"));
-    window.setWindowTitle(QStringLiteral("Emblavor"));
+
+    QtDesktopServices services;
+    const QString folder = ProgramFolder::prepare(QCoreApplication::applicationDirPath());
+    QDir::setCurrent(folder);
+
+    Frmpicture window(services, folder);
+    window.formLoad();
     window.show();
     return app.exec();
 }

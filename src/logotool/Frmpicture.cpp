@@ -1,0 +1,194 @@
+#include "Frmpicture.h"
+
+#include "DesktopServices.h"
+#include "LogoTexts.h"
+#include "PictureFile.h"
+#include "Twips.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSaveFile>
+
+namespace {
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* result = new QPushButton(caption, parent);
+    result->setObjectName(name);
+    return result;
+}
+
+} // namespace
+
+Frmpicture::Frmpicture(DesktopServices& services, const QString& programFolder, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowCloseButtonHint)
+    , m_services(services)
+    , m_programFolder(programFolder)
+    , m_database(LogoDatabase::pathIn(programFolder))
+{
+    setObjectName(QStringLiteral("Frmpicture"));
+    setWindowTitle(QString());
+    setLayoutDirection(Qt::RightToLeft);
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    setPalette(grey);
+    setAutoFillBackground(true);
+    setFixedSize(Twips::toPixels(5640), Twips::toPixels(3615));
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAccessibleName(QStringLiteral("پیش‌نمایش آرم"));
+    Image1->setFrameShape(QFrame::Box);
+    Image1->setScaledContents(true);
+    Twips::place(Image1, 120, 120, 3735, 3375);
+
+    cmdselectlogo = button(this, QStringLiteral("cmdselectlogo"), LogoTexts::selectLogoCaption);
+    Twips::place(cmdselectlogo, 3975, 120, 1545, 495);
+    cmdstore = button(this, QStringLiteral("cmdstore"), LogoTexts::storeCaption);
+    Twips::place(cmdstore, 3975, 735, 1545, 495);
+    cmdexit = button(this, QStringLiteral("cmdexit"), LogoTexts::exitCaption);
+    Twips::place(cmdexit, 3975, 3000, 1545, 495);
+
+    // Never shown: the hidden label and the two buttons beyond the window's right edge.
+    Label1 = new QLabel(LogoTexts::label1Caption, this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Twips::place(Label1, 120, 120, 3000, 255);
+    Label1->hide();
+    cmdretrieve = button(this, QStringLiteral("cmdretrieve"), LogoTexts::retrieveCaption);
+    Twips::place(cmdretrieve, 6000, 120, 1935, 495);
+    cmdretrieve->hide();
+    cmdclear = button(this, QStringLiteral("cmdclear"), LogoTexts::clearCaption);
+    Twips::place(cmdclear, 6000, 735, 1935, 495);
+    cmdclear->hide();
+
+    connect(cmdselectlogo, &QPushButton::clicked, this, &Frmpicture::cmdselectlogoClick);
+    connect(cmdstore, &QPushButton::clicked, this, &Frmpicture::cmdstoreClick);
+    connect(cmdexit, &QPushButton::clicked, this, &Frmpicture::cmdexitClick);
+    connect(cmdretrieve, &QPushButton::clicked, this, &Frmpicture::cmdretrieveClick);
+    connect(cmdclear, &QPushButton::clicked, this, &Frmpicture::cmdclearClick);
+}
+
+QString Frmpicture::toolName()
+{
+    return QStringLiteral("Emblavor");
+}
+
+void Frmpicture::formLoad()
+{
+    const QString fault = m_database.open();
+    if (!fault.isEmpty())
+        message(fault);
+}
+
+bool Frmpicture::hasPicture() const
+{
+    return !Image1->pixmap().isNull();
+}
+
+void Frmpicture::message(const QString& text)
+{
+    m_services.messageBox(this, text, toolName(), DesktopServices::Icon::None,
+                          DesktopServices::Buttons::Ok);
+}
+
+bool Frmpicture::ensureDatabase()
+{
+    const QString fault = m_database.open();
+    if (fault.isEmpty())
+        return true;
+    message(fault);
+    return false;
+}
+
+void Frmpicture::cmdselectlogoClick()
+{
+    m_chosenFile = m_services.openFileName(this, QString(),
+                                           PictureFile::dialogFilter(LogoTexts::pictureFilter),
+                                           m_chosenFile);
+    if (m_chosenFile.isEmpty()) {
+        Image1->clear();
+        return;
+    }
+    const PictureFile::Result picture = PictureFile::read(m_chosenFile);
+    if (!picture.ok()) {
+        // The refused file is forgotten, so a following store cannot pick it up.
+        Image1->clear();
+        m_chosenFile.clear();
+        message(picture.fault);
+        return;
+    }
+    Image1->setPixmap(QPixmap::fromImage(picture.image));
+}
+
+void Frmpicture::cmdstoreClick()
+{
+    if (!ensureDatabase())
+        return;
+    if (!hasPicture()) {
+        message(LogoTexts::choosePicture);
+        return;
+    }
+    if (!m_chosenFile.isEmpty()) {
+        // The file is read and checked again: it may have changed since it was previewed.
+        const PictureFile::Result picture = PictureFile::read(m_chosenFile);
+        if (!picture.ok()) {
+            message(picture.fault);
+            return;
+        }
+        m_pictureBytes = picture.bytes;
+        Image1->setPixmap(QPixmap::fromImage(picture.image));
+    }
+    if (m_pictureBytes.isEmpty()) {
+        message(LogoTexts::choosePicture);
+        return;
+    }
+    const QString fault = m_database.store(m_pictureBytes);
+    if (!fault.isEmpty()) {
+        message(fault);
+        return;
+    }
+    message(LogoTexts::logoStored);
+}
+
+void Frmpicture::cmdexitClick()
+{
+    m_services.endProgram(0);
+}
+
+void Frmpicture::cmdretrieveClick()
+{
+    if (!ensureDatabase())
+        return;
+    QString fault;
+    const QByteArray logo = m_database.logo(&fault);
+    if (!fault.isEmpty()) {
+        message(fault);
+        return;
+    }
+    if (logo.isEmpty()) {
+        message(LogoTexts::nothingStored);
+        return;
+    }
+    const QString output = QDir(m_programFolder).filePath(LogoTexts::retrieveFile);
+    QSaveFile file(output);
+    if (!file.open(QIODevice::WriteOnly) || file.write(logo) != logo.size() || !file.commit()) {
+        message(QStringLiteral("فایل %1 نوشته نشد:\n%2").arg(output, file.errorString()));
+        return;
+    }
+    // What the preview shows is what a following store writes back.
+    m_chosenFile.clear();
+    m_pictureBytes = logo;
+    Image1->setPixmap(QPixmap::fromImage(QImage(output)));
+}
+
+void Frmpicture::cmdclearClick()
+{
+    Image1->clear();
+}

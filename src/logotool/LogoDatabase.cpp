@@ -1,0 +1,219 @@
+#include "LogoDatabase.h"
+
+#include "Database.h"
+#include "LogoTexts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace {
+
+const QString logoField = QStringLiteral("Establishment_Logo");
+const QString createTable = QStringLiteral("CREATE TABLE Test (Establishment_Logo BLOB)");
+
+QString table()
+{
+    return Database::quoted(LogoTexts::logoTable);
+}
+
+QString field()
+{
+    return Database::quoted(logoField);
+}
+
+// A private connection for creating or checking the file; closed when it goes out of scope.
+class ScratchConnection
+{
+public:
+    ScratchConnection(const QString& path, bool readOnly)
+        : m_name(QStringLiteral("logotool-scratch:") + QUuid::createUuid().toString())
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(readOnly
+                                 ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000")
+                                 : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open())
+            m_error = db.lastError().text();
+    }
+    ~ScratchConnection()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+    QString error() const { return m_error; }
+
+private:
+    QString m_name;
+    QString m_error;
+};
+
+// Why an existing file cannot serve as the logo database; empty when it can. Reads only.
+QString unusableBecause(const QString& path)
+{
+    if (!Database::hasSqliteHeader(path))
+        return QStringLiteral("the file is not a database file");
+    ScratchConnection connection(path, true);
+    if (!connection.error().isEmpty())
+        return connection.error();
+    QSqlQuery query(connection.db());
+    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
+        return query.lastError().text();
+    if (query.value(0).toString() != QLatin1String("ok"))
+        return query.value(0).toString();
+    query.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    query.addBindValue(LogoTexts::logoTable);
+    if (!query.exec())
+        return query.lastError().text();
+    bool tableFound = false;
+    while (query.next()) {
+        tableFound = true;
+        if (query.value(0).toString().compare(logoField, Qt::CaseInsensitive) == 0)
+            return QString();
+    }
+    return tableFound ? QStringLiteral("the table Test has no field %1").arg(logoField)
+                      : QStringLiteral("the table Test is missing");
+}
+
+// Builds a fresh logo database under a temporary name and moves it into place only when it
+// is complete, so a failed creation leaves nothing half-made behind.
+QString create(const QString& path)
+{
+    const QString partial =
+        path + QStringLiteral(".creating-") + QUuid::createUuid().toString(QUuid::Id128);
+    QString fault;
+    {
+        ScratchConnection connection(partial, false);
+        fault = connection.error();
+        if (fault.isEmpty()) {
+            QSqlQuery query(connection.db());
+            query.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+            if (!query.exec(createTable))
+                fault = query.lastError().text();
+        }
+    }
+    if (fault.isEmpty() && !QFile::rename(partial, path)) {
+        // Another program may have created the file meanwhile; that one is used then.
+        if (!QFileInfo::exists(path))
+            fault = QStringLiteral("cannot move %1 into place").arg(partial);
+    }
+    QFile::remove(partial);
+    return fault;
+}
+
+} // namespace
+
+QString LogoDatabase::pathIn(const QString& programFolder)
+{
+    return QDir(programFolder).filePath(LogoTexts::logoDatabaseFile);
+}
+
+LogoDatabase::LogoDatabase(const QString& filePath)
+    : m_filePath(QFileInfo(filePath).absoluteFilePath())
+{
+}
+
+LogoDatabase::~LogoDatabase()
+{
+    if (m_open)
+        Database::close(m_filePath);
+}
+
+QString LogoDatabase::open()
+{
+    if (m_open)
+        return QString();
+    if (!QFileInfo::exists(m_filePath)) {
+        const QString fault = create(m_filePath);
+        if (!fault.isEmpty())
+            return QStringLiteral("فایل آرم ساخته نشد:\n%1\n(%2)").arg(m_filePath, fault);
+    }
+    QString fault = unusableBecause(m_filePath);
+    if (fault.isEmpty()) {
+        const QSqlDatabase db = Database::connection(m_filePath, &fault);
+        m_open = db.isOpen();
+    }
+    if (!m_open)
+        return QStringLiteral("فایل آرم قابل استفاده نیست و دست‌نخورده ماند:\n%1\n(%2)")
+            .arg(m_filePath, fault);
+    return QString();
+}
+
+QString LogoDatabase::store(const QByteArray& bytes)
+{
+    const auto failed = [this](const QString& reason) {
+        return QStringLiteral("آرم در فایل ذخیره نشد و چیزی در آن تغییر نکرد:\n%1\n(%2)")
+            .arg(m_filePath, reason);
+    };
+    QString fault = m_open ? QString() : QStringLiteral("the file is not open");
+    QSqlDatabase db = m_open ? Database::connection(m_filePath, &fault) : QSqlDatabase();
+    if (!db.isOpen())
+        return failed(fault);
+
+    QSqlQuery query(db);
+    // The write lock is taken at the start: a reader that holds the file is waited for
+    // (busy time-out) instead of failing half-way through.
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return failed(query.lastError().text());
+    const auto rollback = [&db, &failed](const QString& reason) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return failed(reason);
+    };
+
+    if (!query.exec(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1").arg(table())))
+        return rollback(query.lastError().text());
+    const bool hasRow = query.next();
+    const QVariant firstRow = hasRow ? query.value(0) : QVariant();
+    query.finish();
+
+    QSqlQuery write(db);
+    if (hasRow) {
+        write.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(table(), field()));
+        write.addBindValue(bytes);
+        write.addBindValue(firstRow);
+    } else {
+        write.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table(), field()));
+        write.addBindValue(bytes);
+    }
+    if (!write.exec())
+        return rollback(write.lastError().text());
+    write.finish();
+
+    if (!query.exec(QStringLiteral("COMMIT")))
+        return rollback(query.lastError().text());
+    return QString();
+}
+
+QByteArray LogoDatabase::logo(QString* error) const
+{
+    QString fault = m_open ? QString() : QStringLiteral("the file is not open");
+    QSqlDatabase db = m_open ? Database::connection(m_filePath, &fault) : QSqlDatabase();
+    QSqlQuery query(db);
+    if (db.isOpen()
+        && query.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT 1").arg(field(), table()))) {
+        return query.next() ? query.value(0).toByteArray() : QByteArray();
+    }
+    if (error)
+        *error = QStringLiteral("فایل آرم خوانده نشد:\n%1\n(%2)")
+                     .arg(m_filePath, db.isOpen() ? query.lastError().text() : fault);
+    return QByteArray();
+}
+
+int LogoDatabase::rowCount() const
+{
+    QSqlDatabase db = m_open ? Database::connection(m_filePath) : QSqlDatabase();
+    QSqlQuery query(db);
+    if (!db.isOpen() || !query.exec(QStringLiteral("SELECT count(*) FROM %1").arg(table()))
+        || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}

@@ -1,0 +1,98 @@
+#include "PictureFile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QStringList>
+
+namespace PictureFile {
+
+namespace {
+
+QString notAPicture(const QString& path)
+{
+    return QStringLiteral("فایل انتخاب‌شده تصویری خوانا نیست. آرم باید یک فایل تصویر BMP، ICO، "
+                          "JPG یا GIF باشد:\n%1")
+        .arg(path);
+}
+
+QString kilobytes(qint64 bytes)
+{
+    return QString::number((bytes + 1023) / 1024);
+}
+
+} // namespace
+
+Result read(const QString& path)
+{
+    Result result;
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        result.fault = QStringLiteral("فایل تصویر پیدا نشد:\n%1").arg(path);
+        return result;
+    }
+    if (info.size() > maxBytes) {
+        result.fault = QStringLiteral("فایل تصویر %1 کیلوبایت است؛ آرم حداکثر %2 کیلوبایت (۵ "
+                                      "مگابایت) می‌تواند باشد. تصویر کوچک‌تری انتخاب کنید:\n%3")
+                           .arg(kilobytes(info.size()), kilobytes(maxBytes), path);
+        return result;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.fault =
+            QStringLiteral("فایل تصویر خوانده نشد:\n%1\n(%2)").arg(path, file.errorString());
+        return result;
+    }
+    // One byte more than the limit is asked for, so a file that grew meanwhile is noticed.
+    const QByteArray bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        result.fault =
+            QStringLiteral("فایل تصویر خوانده نشد:\n%1\n(%2)").arg(path, file.errorString());
+        return result;
+    }
+    if (bytes.size() > maxBytes) {
+        result.fault = QStringLiteral("فایل تصویر بزرگ‌تر از %1 کیلوبایت است:\n%2")
+                           .arg(kilobytes(maxBytes), path);
+        return result;
+    }
+
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format().toLower();
+    static const QList<QByteArray> accepted = {"bmp", "dib", "ico", "jpeg", "jpg", "gif"};
+    const QImage image = accepted.contains(format) ? reader.read() : QImage();
+    if (image.isNull()) {
+        result.fault = notAPicture(path);
+        return result;
+    }
+    result.bytes = bytes;
+    result.image = image;
+    return result;
+}
+
+QString dialogFilter(const QString& classicFilter)
+{
+    const QStringList parts = classicFilter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& name = parts.at(i);
+        const QString& patterns = parts.at(i + 1);
+        if (name.isEmpty() && patterns.isEmpty())
+            continue;
+        const QString spaced = patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        QString entry = name;
+        const QString shown = QLatin1Char('(') + patterns + QLatin1Char(')');
+        if (entry.contains(shown))
+            entry.replace(shown, QLatin1Char('(') + spaced + QLatin1Char(')'));
+        else
+            entry += QStringLiteral(" (") + spaced + QLatin1Char(')');
+        entries << entry;
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+} // namespace PictureFile
