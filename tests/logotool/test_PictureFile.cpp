@@ -1,0 +1,86 @@
+#include "LogoFixtures.h"
+#include "LogoTexts.h"
+#include "PictureFile.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace LogoFixtures;
+
+class TestPictureFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void picturesAreTakenByteForByte_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("jpg") << "logo.jpg" << QByteArray("JPG");
+        QTest::newRow("bmp") << "logo.bmp" << QByteArray("BMP");
+        QTest::newRow("ico") << "logo.ico" << QByteArray("ICO");
+        QTest::newRow("gif") << "logo.gif" << QByteArray("GIF");
+        QTest::newRow("jpg named .bmp") << "logo.bmp" << QByteArray("JPG");
+    }
+    void picturesAreTakenByteForByte()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, format);
+        QTemporaryDir dir;
+        const QString path = writePicture(dir.path(), name, format.constData());
+        const PictureFile::Result result = PictureFile::read(path);
+        QCOMPARE(result.fault, QString());
+        QCOMPARE(result.bytes, fileBytes(path));
+        QVERIFY(!result.image.isNull());
+    }
+
+    void filesThatAreNoLogoAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content"); // empty: see `kind`
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("text renamed .jpg") << "notes.jpg" << QByteArray("not a picture\n") << "";
+        QTest::newRow("empty .gif") << "empty.gif" << QByteArray() << "";
+        QTest::newRow("cut-off jpg") << "cut.jpg" << QByteArray() << "cut";
+        QTest::newRow("png") << "logo.png" << QByteArray() << "png";
+        QTest::newRow("missing") << "gone.jpg" << QByteArray() << "missing";
+        QTest::newRow("over the limit") << "huge.bmp" << QByteArray() << "huge";
+    }
+    void filesThatAreNoLogoAreRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QString path = QDir(dir.path()).filePath(name);
+        if (kind == "png") {
+            writePicture(dir.path(), name, "PNG");
+        } else if (kind == "cut") {
+            const QByteArray jpg = fileBytes(writePicture(dir.path(), name, "JPG"));
+            writeFile(dir.path(), name, jpg.left(20));
+        } else if (kind == "huge") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(PictureFile::maxBytes + 1));
+        } else if (kind != "missing") {
+            writeFile(dir.path(), name, content);
+        }
+        const PictureFile::Result result = PictureFile::read(path);
+        QVERIFY(!result.ok());
+        QVERIFY(result.fault.contains(path));
+        QVERIFY(result.bytes.isEmpty());
+        if (kind == "huge")
+            QVERIFY(result.fault.contains(QString::number(PictureFile::maxBytes / 1024)));
+    }
+
+    void dialogFilterShowsThePictureTypes()
+    {
+        QCOMPARE(PictureFile::dialogFilter(LogoTexts::pictureFilter),
+                 QStringLiteral("Pictures (*.bmp *.ico *.jpg *.gif)"));
+        QCOMPARE(PictureFile::dialogFilter("Icons|*.ico|All files (*.*)|*.*|"),
+                 QStringLiteral("Icons (*.ico);;All files (*.*)"));
+    }
+};
+
+QTEST_MAIN(TestPictureFile)
+#include "test_PictureFile.moc"
