@@ -1,16 +1,26 @@
 #include "PersianFonts.h"
+#include "Progress.h"
+#include "ProgramFolder.h"
+#include "QtDesktopServices.h"
 
 #include <QApplication>
-#include <QWidget>
+#include <QDir>
+#include <QNetworkProxyFactory>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Korvelind"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
     PersianFonts::install();
-    QWidget window;
-    window.setObjectName(QStringLiteral("Progress"));
-    window.setWindowTitle(QStringLiteral("Korvelindupdate"));
+    // Reach the vendor's site through the desktop's proxy settings, if any.
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
+
+    const QString programFolder = ProgramFolder::prepare(QApplication::applicationDirPath());
+    QDir::setCurrent(programFolder);
+
+    QtDesktopServices services;
+    Progress window(services, programFolder);
     window.show();
     return app.exec();
 }

@@ -1,0 +1,60 @@
+#include "UpdaterUrls.h"
+
+#include "UpdaterTexts.h"
+
+#ifndef KORVELIND_VENDOR_HOST
+#define KORVELIND_VENDOR_HOST "http://www.example.com"
+#endif
+
+namespace UpdaterUrls {
+
+namespace {
+QString vendorHost()
+{
+    QString host = QStringLiteral(KORVELIND_VENDOR_HOST);
+    while (host.endsWith(QLatin1Char('/')))
+        host.chop(1);
+    return host;
+}
+} // namespace
+
+QString setupUrl()
+{
+    return vendorHost() + UpdaterTexts::setupPath();
+}
+
+QString vendorWebAddress()
+{
+    const QString host = vendorHost();
+    const int scheme = host.indexOf(QStringLiteral("://"));
+    return scheme < 0 ? host : host.mid(scheme + 3);
+}
+
+QString contactEmail()
+{
+    QString domain = vendorWebAddress();
+    if (domain.startsWith(QStringLiteral("www.")))
+        domain = domain.mid(4);
+    return QStringLiteral("info@") + domain;
+}
+
+QString GetFileName(const QString& strURL)
+{
+    // The last character is never looked at: a URL ending in "/" names no file.
+    const int p = strURL.size() - 1;
+    if (p <= 0)
+        return {};
+    if (!strURL.startsWith(UpdaterTexts::httpScheme(), Qt::CaseSensitive)
+        || strURL == UpdaterTexts::httpScheme())
+        return {};
+    const int slash = strURL.lastIndexOf(QLatin1Char('/'), p - 1);
+    if (slash < 0)
+        return {};
+    const QString name = strURL.mid(slash + 1);
+    // A "." only as the name's last character does not count.
+    if (name.size() < 2 || name.lastIndexOf(QLatin1Char('.'), name.size() - 2) < 0)
+        return {};
+    return name;
+}
+
+} // namespace UpdaterUrls

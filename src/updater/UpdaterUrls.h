@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace UpdaterUrls {
+
+// The address of the newest setup program on the vendor's web host.
+QString setupUrl();
+// The vendor's web address without its scheme, and the contact e-mail address on it.
+QString vendorWebAddress();
+QString contactEmail();
+
+// The file name part of an http URL ("setup-Korvelind.exe" of the setup's URL), or an empty
+// text when the URL is not http, ends in "/", or its last part has no "." before its last
+// character.
+QString GetFileName(const QString& strURL);
+
+} // namespace UpdaterUrls
