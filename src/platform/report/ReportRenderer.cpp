@@ -1,0 +1,167 @@
+#include "ReportRenderer.h"
+
+#include <QFile>
+#include <QGlyphRun>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QTextLayout>
+
+namespace Report {
+
+namespace {
+
+QFont makeFont(const Font& spec, double scale)
+{
+    QFont font(spec.family);
+    font.setPointSizeF(spec.pointSize * scale);
+    font.setBold(spec.bold);
+    return font;
+}
+
+void drawText(QPainter& painter, const Item& item, const QRectF& rect, double fontScale)
+{
+    if (item.text.isEmpty())
+        return;
+    QTextLayout layout(item.text, makeFont(item.font, fontScale), painter.device());
+    QTextOption option;
+    option.setAlignment((item.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignAbsolute);
+    option.setTextDirection(item.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(item.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    double y = 0;
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(rect.width());
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    double dy = 0;
+    if (item.alignment & Qt::AlignVCenter)
+        dy = qMax(0.0, (rect.height() - y) / 2);
+    else if (item.alignment & Qt::AlignBottom)
+        dy = qMax(0.0, rect.height() - y);
+    painter.setPen(item.color);
+    const QPointF origin = rect.topLeft() + QPointF(0, dy);
+    // Lines that start below the box are cut off, as a label clips its text; the first
+    // line is always drawn.
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        if (run.boundingRect().top() > 0 && run.boundingRect().top() + dy >= rect.height())
+            continue;
+        painter.drawGlyphRun(origin, run);
+    }
+}
+
+} // namespace
+
+void renderPage(QPainter& painter, const Page& page, double unitsPerTwip)
+{
+    QPaintDevice* device = painter.device();
+    const double dpi = device ? device->logicalDpiY() : 96.0;
+    if (unitsPerTwip <= 0)
+        unitsPerTwip = (device ? device->logicalDpiX() : 96.0) / 1440.0;
+    // Fonts are given in points at the device's resolution; a different scale (a zoomed
+    // preview) grows them in step with the geometry.
+    const double fontScale = unitsPerTwip * 1440.0 / dpi;
+    auto map = [unitsPerTwip](const QRect& r) {
+        return QRectF(r.left() * unitsPerTwip, r.top() * unitsPerTwip, r.width() * unitsPerTwip,
+                      r.height() * unitsPerTwip);
+    };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const PlacedItem& placed : page.items) {
+        const Item& item = placed.item;
+        const QRectF rect = map(item.rect);
+        switch (item.kind) {
+        case ItemKind::Rect:
+            painter.fillRect(rect, item.fill.isValid() ? item.fill : item.color);
+            break;
+        case ItemKind::Line: {
+            QPen pen(item.color);
+            pen.setWidthF(qMax(1.0, 15 * unitsPerTwip));
+            painter.setPen(pen);
+            painter.drawLine(rect.topLeft(), rect.bottomRight());
+            break;
+        }
+        case ItemKind::Picture:
+            if (!item.picture.isNull()) {
+                painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+                painter.drawImage(rect, item.picture);
+            }
+            break;
+        case ItemKind::Label:
+        case ItemKind::Field:
+            drawText(painter, item, rect, fontScale);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+int renderDocument(const Document& document, QPagedPaintDevice& device)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return -1;
+    Paginator paginator(document);
+    Page page;
+    int count = 0;
+    while (paginator.nextPage(&page)) {
+        if (count > 0)
+            device.newPage();
+        renderPage(painter, page);
+        ++count;
+    }
+    painter.end();
+    return count;
+}
+
+namespace {
+QPageLayout pageLayoutOf(const Document& document)
+{
+    const PageSetup& setup = document.layout.page;
+    const QPageSize size(QSizeF(setup.width / 20.0, setup.height / 20.0), QPageSize::Point,
+                         QString(), QPageSize::FuzzyOrientationMatch);
+    return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+} // namespace
+
+bool writePdf(const Document& document, const QString& path, QString* error, int* pageCount)
+{
+    {
+        QFile probe(path);
+        if (!probe.open(QIODevice::WriteOnly)) {
+            if (error)
+                *error = probe.errorString();
+            return false;
+        }
+    }
+    QPdfWriter writer(path);
+    writer.setResolution(1200);
+    writer.setPageLayout(pageLayoutOf(document));
+    writer.setTitle(document.layout.name);
+    const int pages = renderDocument(document, writer);
+    if (pageCount)
+        *pageCount = pages;
+    if (pages < 0) {
+        if (error)
+            *error = QStringLiteral("The PDF file could not be written.");
+        return false;
+    }
+    return true;
+}
+
+void setUpPrinter(const Document& document, QPrinter& printer)
+{
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayoutOf(document));
+}
+
+} // namespace Report
