@@ -63,7 +63,7 @@ Result read(const QString& path)
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     const QByteArray format = reader.format().toLower();
-    static const QList<QByteArray> accepted = {"bmp", "dib", "ico", "jpeg", "jpg", "gif"};
+    static const QList<QByteArray> accepted = {"bmp", "ico", "jpeg", "jpg", "gif"};
     const QImage image = accepted.contains(format) ? reader.read() : QImage();
     if (image.isNull()) {
         result.fault = notAPicture(path);
