@@ -1,10 +1,262 @@
 #include "RegistrationPanel.h"
 
+#include "AppContext.h"
+#include "Database.h"
+#include "DesktopServices.h"
+#include "DigitKeyFilter.h"
 #include "Frm1.h"
+#include "Notice.h"
+#include "PersianDate.h"
+#include "RecordView.h"
+#include "SubjectCode.h"
+#include "Twips.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTime>
+
+namespace {
+
+// Places inside the panel, in twips from its left edge: two columns of rows, each caption to
+// the right of its box.
+constexpr int rightBox = 3540;
+constexpr int leftBox = 180;
+constexpr int boxWidth = 1860;
+constexpr int captionGap = 45;
+constexpr int captionWidth = 1170;
+constexpr int rowHeight = 360;
+constexpr int rowTops[] = {135, 555, 975, 1395, 1815};
+
+// The time of day in the system's time format, without a time zone.
+QString systemTimeText(const QTime& time)
+{
+    const QLocale locale = QLocale::system();
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QLatin1Char('t'));
+    return locale.toString(time, format.trimmed());
+}
+
+} // namespace
 
 RegistrationPanel::RegistrationPanel(Frm1& main)
     : QFrame(&main)
     , m_main(main)
 {
     setObjectName(QStringLiteral("Frame10"));
+    setFrameShape(QFrame::StyledPanel);
+
+    Text11 = addBox("Text11", QStringLiteral(" :کد"), rightBox, rowTops[0]);
+    Text6 = addBox("Text6", QStringLiteral(" :نام"), rightBox, rowTops[1]);
+    Text4 = addBox("Text4", QStringLiteral(" :نام خانوادگي"), rightBox, rowTops[2]);
+    Text5 = addBox("Text5", QStringLiteral(" :سن"), rightBox, rowTops[3]);
+    Combo1 = addList("Combo1", QStringLiteral(" :تاهل"),
+                     {QStringLiteral("مجرد"), QStringLiteral("متأهل")},
+                     QStringLiteral("وضعيت تأهل خود را مشخص کنيد"), rightBox, rowTops[4]);
+    Combo2 = addList("Combo2", QStringLiteral(" :جنس"),
+                     {QStringLiteral("مرد"), QStringLiteral("زن")},
+                     QStringLiteral("جنسيت را انتخاب كنيد"), leftBox, rowTops[0]);
+    Combo3 = addList("Combo3", QStringLiteral(" :گروه"),
+                     {QStringLiteral("A"), QStringLiteral("B"),
+                      QStringLiteral("C"), QStringLiteral("D"),
+                      QStringLiteral("E"), QStringLiteral("F"),
+                      QStringLiteral("G")},
+                     QString(), leftBox, rowTops[1]);
+    Text7 = addBox("Text7", QStringLiteral(" :تحصيلات"), leftBox, rowTops[2]);
+    Text8 = addBox("Text8", QStringLiteral(" :تاريخ"), leftBox, rowTops[3]);
+    Text9 = addBox("Text9", QStringLiteral(" :ساعت"), leftBox, rowTops[4]);
+    Text9->setReadOnly(true);
+    Text5->setMaxLength(2);
+
+    Text15 = new QLineEdit(this);
+    Text16 = new QLineEdit(this);
+    Text17 = new QLineEdit(this);
+    const QList<QPair<QLineEdit*, const char*>> hidden = {
+        {Text15, "Text15"}, {Text16, "Text16"}, {Text17, "Text17"}};
+    for (const auto& [box, name] : hidden) {
+        box->setObjectName(QLatin1String(name));
+        box->setAccessibleName(QLatin1String(name));
+        box->hide();
+    }
+    // A chosen entry goes into its hidden box at once.
+    connect(Combo1, &QComboBox::currentTextChanged, Text15, &QLineEdit::setText);
+    connect(Combo2, &QComboBox::currentTextChanged, Text16, &QLineEdit::setText);
+    connect(Combo3, &QComboBox::currentTextChanged, Text17, &QLineEdit::setText);
+
+    Command8 = new QPushButton(QStringLiteral("ذخيره"), this);
+    Command8->setObjectName(QStringLiteral("Command8"));
+    Twips::place(Command8, 3990, 2355, 1410, 420);
+    Command10 = new QPushButton(QStringLiteral("انصراف"), this);
+    Command10->setObjectName(QStringLiteral("Command10"));
+    Twips::place(Command10, 1275, 2355, 1410, 420);
+    connect(Command8, &QPushButton::clicked, this, &RegistrationPanel::onCommand8Click);
+    connect(Command10, &QPushButton::clicked, this, &RegistrationPanel::onCommand10Click);
+
+    auto* ageKeys = new DigitKeyFilter(main.services(), &main, QStringLiteral("شما بايد عدد وارد كنيد"), this);
+    ageKeys->watch(Text5);
+
+    RecordView* subjects = main.Adodc2;
+    subjects->bind(Text11, QStringLiteral("Code"));
+    subjects->bind(Text6, QStringLiteral("FName"));
+    subjects->bind(Text4, QStringLiteral("LName"));
+    subjects->bind(Text5, QStringLiteral("Sen"));
+    subjects->bind(Text7, QStringLiteral("Tahsil"));
+    subjects->bind(Text8, QStringLiteral("Date"));
+    subjects->bind(Text9, QStringLiteral("Time"));
+    subjects->bind(Text15, QStringLiteral("Taahol"));
+    subjects->bind(Text16, QStringLiteral("Jens"));
+    subjects->bind(Text17, QStringLiteral("Group"));
+
+    connect(main.Command1, &QPushButton::clicked, this, &RegistrationPanel::start);
+}
+
+QLineEdit* RegistrationPanel::addBox(const char* name, const QString& caption, int left, int top)
+{
+    auto* box = new QLineEdit(this);
+    box->setObjectName(QLatin1String(name));
+    box->setAccessibleName(caption);
+    Twips::place(box, left, top, boxWidth, rowHeight);
+    auto* label = new SkinLabel(caption, this);
+    label->setObjectName(QLatin1String(name) + QStringLiteral("Caption"));
+    label->setBuddy(box);
+    Twips::place(label, left + boxWidth + captionGap, top, captionWidth, rowHeight);
+    return box;
+}
+
+QComboBox* RegistrationPanel::addList(const char* name, const QString& caption,
+                                      const QStringList& entries, const QString& toolTip,
+                                      int left, int top)
+{
+    auto* list = new QComboBox(this);
+    list->setObjectName(QLatin1String(name));
+    list->setAccessibleName(caption);
+    list->addItems(entries);
+    list->setCurrentIndex(-1);
+    list->setToolTip(toolTip);
+    Twips::place(list, left, top, boxWidth, rowHeight);
+    auto* label = new SkinLabel(caption, this);
+    label->setObjectName(QLatin1String(name) + QStringLiteral("Caption"));
+    label->setBuddy(list);
+    Twips::place(label, left + boxWidth + captionGap, top, captionWidth, rowHeight);
+    return list;
+}
+
+void RegistrationPanel::start()
+{
+    m_main.panelReset();
+    m_main.Adodc2->reread();
+    m_main.Adodc5->reread();
+    Twips::place(this, 810, 780, 6675, 2895);
+    show();
+    raise();
+    m_main.Adodc2->append();
+    Text9->setText(systemTimeText(QTime::currentTime()));
+    Text8->setText(PersianDate(QDate::currentDate(), 0));
+    Text6->setFocus();
+    Text11->setText(NextSubjectCode(*m_main.Adodc5));
+    m_main.Command1->setEnabled(false);
+}
+
+bool RegistrationPanel::checkParticulars()
+{
+    struct Check
+    {
+        QLineEdit* box;
+        QString notice;
+        QWidget* focus;
+    };
+    const QList<Check> checks = {
+        {Text11, QStringLiteral("کد آزمودني را وارد کنيد"), Text11},
+        {Text6, QStringLiteral("نام آزمودني را وارد کنيد"), Text6},
+        {Text4, QStringLiteral("نام خانوادگي آزمودني را وارد کنيد"), Text4},
+        {Text16, QStringLiteral("جنسيت آزمودني را مشخص کنيد"), Combo2},
+        {Text5, QStringLiteral("سن آزمودني را وارد کنيد"), Text5},
+        {Text15, QStringLiteral("وضعيت تاهل آزمودني را مشخص کنيد"), Combo1},
+        {Text17, QStringLiteral("گروه را مشخص کنيد"), Combo3},
+        {Text7, QStringLiteral("ميزان تحصيلات آزمودني را وارد کنيد"), Text7},
+    };
+    for (const Check& check : checks) {
+        if (check.box->text().isEmpty()) {
+            Notice(m_main.services(), &m_main, check.notice);
+            check.focus->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void RegistrationPanel::onCommand8Click()
+{
+    Text15->setText(Combo1->currentText());
+    Text16->setText(Combo2->currentText());
+    Text17->setText(Combo3->currentText());
+    if (!checkParticulars())
+        return;
+    m_main.Command1->setEnabled(true);
+    if (!store())
+        return;
+    m_main.Adodc2->reread();
+    m_main.Adodc3->reread();
+    m_main.panelReset();
+}
+
+bool RegistrationPanel::store()
+{
+    RecordView* subjects = m_main.Adodc2;
+    RecordView* answers = m_main.Adodc3;
+    // What the panel holds, to be kept as the pending row should the store be refused.
+    QList<QPair<QString, QString>> entries;
+    for (const auto& [box, field] : QList<QPair<QLineEdit*, QString>>{
+             {Text11, "Code"}, {Text6, "FName"}, {Text4, "LName"}, {Text5, "Sen"},
+             {Text7, "Tahsil"}, {Text8, "Date"}, {Text9, "Time"}, {Text15, "Taahol"},
+             {Text16, "Jens"}, {Text17, "Group"}})
+        entries.append({field, box->text()});
+
+    QString failure;
+    {
+        // Both rows are stored, or neither.
+        Database::Transaction transaction(subjects->filePath());
+        if (!transaction.isActive()) {
+            failure = QStringLiteral("The database cannot be written.");
+        } else {
+            answers->append();
+            answers->setField(QStringLiteral("Code"), Text11->text().trimmed());
+            if (!answers->commit())
+                failure = answers->lastError();
+            else if (!subjects->commit())
+                failure = subjects->lastError();
+            else if (!transaction.commit())
+                failure = QStringLiteral("The database cannot be written.");
+        }
+    }
+    if (failure.isEmpty())
+        return true;
+
+    // Nothing was stored: drop any row the views believe stored and keep the panel filled in.
+    answers->reread();
+    keepEntriesAsNewRow(entries);
+    if (failure.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive))
+        Notice(m_main.services(), &m_main, QStringLiteral("فردديگري با اين کد ثبت شده"));
+    else
+        m_main.services().messageBox(&m_main, failure, AppContext::programTitle(),
+                                     DesktopServices::Icon::Critical, DesktopServices::Buttons::Ok);
+    return false;
+}
+
+void RegistrationPanel::keepEntriesAsNewRow(const QList<QPair<QString, QString>>& entries)
+{
+    RecordView* subjects = m_main.Adodc2;
+    if (subjects->isNewRow())
+        return; // the refused row is still pending with every entry
+    subjects->append();
+    for (const auto& [field, text] : entries)
+        subjects->setField(field, text);
+}
+
+void RegistrationPanel::onCommand10Click()
+{
+    m_main.Adodc2->reread();
+    m_main.panelReset();
+    m_main.Command1->setEnabled(true);
 }

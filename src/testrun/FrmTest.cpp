@@ -1,0 +1,401 @@
+#include "FrmTest.h"
+
+#include "AppContext.h"
+#include "DesktopServices.h"
+#include "DigitKeyFilter.h"
+#include "Keying.h"
+#include "Notice.h"
+#include "RecordView.h"
+#include "Theme.h"
+#include "Twips.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+QLineEdit* hiddenBox(QWidget* parent, const char* name)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setAccessibleName(QLatin1String(name));
+    box->hide();
+    return box;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* result = new QPushButton(caption, parent);
+    result->setObjectName(QLatin1String(name));
+    return result;
+}
+
+SkinLabel* skinLabel(QWidget* parent, const char* name, const QString& text)
+{
+    auto* label = new SkinLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+} // namespace
+
+FrmTest::FrmTest(AppContext& context, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    , m_context(context)
+    , m_services(context.services())
+{
+    setObjectName(QStringLiteral("FrmTest"));
+    setWindowTitle(QStringLiteral("صفحه اجراي تست"));
+    setLayoutDirection(Qt::RightToLeft);
+    setFixedSize(Twips::toPixels(10005), Twips::toPixels(8640));
+    setModal(true);
+
+    m_digitKeys = new DigitKeyFilter(m_services, this, QStringLiteral("شما بايد عدد وارد كنيد"), this);
+
+    buildWaitingControls();
+    buildSubjectFrame();
+    buildRunningControls();
+
+    Text2 = hiddenBox(this, "Text2");
+    Text13 = hiddenBox(this, "Text13");
+    Text14 = hiddenBox(this, "Text14");
+    Text15 = hiddenBox(this, "Text15");
+    Text16 = hiddenBox(this, "Text16");
+    Text17 = hiddenBox(this, "Text17");
+
+    openViews();
+    formLoad();
+}
+
+void FrmTest::buildWaitingControls()
+{
+    SkinLabel3 = skinLabel(this, "SkinLabel3", QStringLiteral("مقياس نگرشهاي مربوط به انتخاب همسر"));
+    QFont titleFont(QStringLiteral("B Titr"), 18, QFont::Bold);
+    SkinLabel3->setFont(titleFont);
+    SkinLabel4 = skinLabel(this, "SkinLabel4", QStringLiteral("ابن مقباس شامل 31 گوبه است که در طبف 7 امتبازي از به شدت موافقم ( نمره 7 ) تا به شدت مخالفم ( نمره 1 ) ، نمره گذاري شده است"));
+    SkinLabel4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QFont textFont(QStringLiteral("B Nazanin"), 13, QFont::Bold);
+    SkinLabel4->setFont(textFont);
+    SkinLabel5 = skinLabel(this, "SkinLabel5", QStringLiteral("هيچ پاسخ درست يا غلط براي گزينه ها وجود ندارد، لطفاً به همه ي گزينه ها پاسخ دهيد"));
+    SkinLabel5->setFont(QFont(QStringLiteral("B Nazanin"), 11));
+
+    Command1 = button(this, "Command1", QStringLiteral("شروع"));
+    Twips::place(Command1, 4050, 7680, 1905, 495);
+    connect(Command1, &QPushButton::clicked, this, &FrmTest::onCommand1Click);
+}
+
+void FrmTest::buildSubjectFrame()
+{
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Twips::place(Frame1, 240, 120, 9525, 2160);
+
+    struct Box
+    {
+        QLineEdit** member;
+        const char* name;
+        QString caption;
+    };
+    const QList<Box> boxes = {
+        {&Text1, "Text1", QStringLiteral(" :کد")},
+        {&Text3, "Text3", QStringLiteral(" :نام")},
+        {&Text4, "Text4", QStringLiteral(" :نام خانوادگي")},
+        {&Text10, "Text10", QStringLiteral(" :جنس")},
+        {&Text5, "Text5", QStringLiteral(" :سن")},
+        {&Text11, "Text11", QStringLiteral(" :وضعيت تاهل")},
+        {&Text7, "Text7", QStringLiteral(" :ميزان تحصيلات")},
+        {&Text8, "Text8", QStringLiteral(" :تاريخ")},
+        {&Text9, "Text9", QStringLiteral(" :ساعت")},
+    };
+    // Three rows of three boxes, read from the right; each caption sits right of its box.
+    constexpr int cellWidth = 3120;
+    constexpr int boxWidth = 1680;
+    constexpr int labelWidth = 1380;
+    for (int i = 0; i < boxes.size(); ++i) {
+        const int row = i / 3;
+        const int column = i % 3;
+        const int cellLeft = 9525 - 90 - (column + 1) * cellWidth;
+        const int top = 330 + row * 570;
+        auto* box = new QLineEdit(Frame1);
+        box->setObjectName(QLatin1String(boxes.at(i).name));
+        Twips::place(box, cellLeft, top, boxWidth, 390);
+        auto* label = new QLabel(boxes.at(i).caption, Frame1);
+        label->setObjectName(QLatin1String(boxes.at(i).name) + QStringLiteral("Caption"));
+        label->setBuddy(box);
+        Twips::place(label, cellLeft + boxWidth + 45, top, labelWidth, 390);
+        box->setAccessibleName(boxes.at(i).caption);
+        *boxes.at(i).member = box;
+    }
+    Text1->setReadOnly(true);
+    Text5->setMaxLength(3);
+    m_digitKeys->watch(Text5);
+}
+
+void FrmTest::buildRunningControls()
+{
+    SkinLbl5 = skinLabel(this, "SkinLbl5", QString());
+    QFont questionFont(QStringLiteral("B Mitra"));
+    questionFont.setPointSizeF(15.75);
+    questionFont.setBold(true);
+    SkinLbl5->setFont(questionFont);
+
+    Text6 = new QLineEdit(QStringLiteral("1"), this);
+    Text6->setObjectName(QStringLiteral("Text6"));
+    Text6->setAccessibleName(QStringLiteral("Text6"));
+    Text6->setAlignment(Qt::AlignCenter);
+    Twips::place(Text6, 4620, 2640, 765, 405);
+    m_digitKeys->watch(Text6);
+
+    Frame2 = new QGroupBox(this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Twips::place(Frame2, 3000, 4920, 4005, 2580);
+    m_optionGroup = new QButtonGroup(this);
+    const QStringList captions = {
+        QStringLiteral("به شدت موافق"), QStringLiteral("خيلي موافق"), QStringLiteral("موافق"),
+        QStringLiteral("متوسط"), QStringLiteral("مخالف"), QStringLiteral("خيلي مخالف"),
+        QStringLiteral("به شدت مخالفم "),
+    };
+    QRadioButton** members[] = {&Option1, &Option2, &Option3, &Option4,
+                                &Option5, &Option6, &Option7};
+    for (int i = 0; i < Keying::optionCount; ++i) {
+        auto* option = new QRadioButton(captions.at(i), Frame2);
+        option->setObjectName(QStringLiteral("Option%1").arg(i + 1));
+        Twips::place(option, 300, 330 + i * 315, 3405, 300);
+        m_optionGroup->addButton(option, i + 1);
+        *members[i] = option;
+    }
+    connect(m_optionGroup, &QButtonGroup::idClicked, this, &FrmTest::onOptionClick);
+
+    CmdBack = button(this, "CmdBack", QStringLiteral("قبلي"));
+    Twips::place(CmdBack, 7140, 7680, 1500, 495);
+    CmdNext = button(this, "CmdNext", QStringLiteral("بعدي"));
+    Twips::place(CmdNext, 1365, 7680, 1500, 495);
+    CmdNext->setDefault(true);
+    Command5 = button(this, "Command5", QStringLiteral("ذخيره و خروج"));
+    Twips::place(Command5, 4050, 7680, 1905, 495);
+    for (QPushButton* other : {Command1, CmdBack, Command5})
+        other->setAutoDefault(false);
+
+    Text12 = hiddenBox(this, "Text12");
+    Lbl1 = new QLabel(this);
+    Lbl1->setObjectName(QStringLiteral("Lbl1"));
+    Twips::place(Lbl1, 9120, 2940, 555, 375);
+
+    for (QWidget* hidden : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame2),
+                            static_cast<QWidget*>(SkinLbl5), static_cast<QWidget*>(Text6),
+                            static_cast<QWidget*>(CmdBack), static_cast<QWidget*>(CmdNext),
+                            static_cast<QWidget*>(Command5)})
+        hidden->hide();
+
+    connect(Text6, &QLineEdit::textChanged, this, &FrmTest::onText6Change);
+    connect(Text12, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!m_showingAnswer && !m_answerField.isEmpty())
+            Adodc2->setField(m_answerField, text);
+    });
+    connect(CmdBack, &QPushButton::clicked, this, &FrmTest::onCmdBackClick);
+    connect(CmdNext, &QPushButton::clicked, this, &FrmTest::onCmdNextClick);
+    connect(Command5, &QPushButton::clicked, this, &FrmTest::onCommand5Click);
+}
+
+void FrmTest::openViews()
+{
+    const QString main = m_context.mainDatabase();
+    Adodc1 = new RecordView(main, QStringLiteral("Theme"), this);
+    Adodc2 = new RecordView(main, QStringLiteral("Answer"), this);
+    Adodc3 = new RecordView(main, QStringLiteral("IDE"), this);
+    Adodc4 = new RecordView(main, QStringLiteral("Answer"), this);
+    Adodc5 = new RecordView(main, QStringLiteral("IDE"), this);
+    Adodc6 = new RecordView(main, QStringLiteral("QU"), this);
+    for (RecordView* view : {Adodc1, Adodc2, Adodc3, Adodc4, Adodc5, Adodc6})
+        view->open();
+    Adodc1->bind(Text2, QStringLiteral("TH"));
+    Adodc2->bind(Text14, QStringLiteral("Code"));
+    Adodc2->bind(Text15, QStringLiteral("Code"));
+    Adodc3->bind(Text1, QStringLiteral("Code"));
+    Adodc3->bind(Text3, QStringLiteral("FName"));
+    Adodc3->bind(Text4, QStringLiteral("LName"));
+    Adodc3->bind(Text10, QStringLiteral("Jens"));
+    Adodc3->bind(Text5, QStringLiteral("Sen"));
+    Adodc3->bind(Text11, QStringLiteral("Taahol"));
+    Adodc3->bind(Text7, QStringLiteral("Tahsil"));
+    Adodc3->bind(Text8, QStringLiteral("Date"));
+    Adodc3->bind(Text9, QStringLiteral("Time"));
+    Adodc4->bind(Text16, QStringLiteral("Code"));
+    Adodc5->bind(Text13, QStringLiteral("FName"));
+    Adodc6->bind(Text17, QStringLiteral("ID"));
+    Adodc6->bind(Lbl1, QStringLiteral("QUs"));
+    // The answer box follows the answer row whenever it is re-read or filtered.
+    connect(Adodc2, &RecordView::currentChanged, this, &FrmTest::showAnswer);
+}
+
+void FrmTest::formLoad()
+{
+    Twips::move(this, 2340, 765);
+    Theme::applyOnLoad(Skin1, this, Text2->text(), m_context.programFolder());
+    for (SkinLabel* label : {SkinLabel4, SkinLabel5, SkinLabel3})
+        label->show();
+    Twips::place(SkinLabel4, 600, 3000, 9075, 4095);
+    Twips::place(SkinLabel5, 600, 4380, 9075, 555);
+    Twips::place(SkinLabel3, 1200, 600, 7635, 1515);
+    CmdNext->hide();
+    CmdBack->hide();
+    Text12->hide();
+}
+
+QList<QRadioButton*> FrmTest::options() const
+{
+    return {Option1, Option2, Option3, Option4, Option5, Option6, Option7};
+}
+
+void FrmTest::onCommand1Click()
+{
+    SkinLbl5->show();
+    Twips::place(SkinLbl5, 480, 3360, 8535, 1455);
+    SkinLabel3->hide();
+    SkinLabel4->hide();
+    SkinLabel5->hide();
+    for (QWidget* shown : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame2),
+                           static_cast<QWidget*>(Text6), static_cast<QWidget*>(CmdNext),
+                           static_cast<QWidget*>(CmdBack)})
+        shown->show();
+    setCounter(QStringLiteral("0"));
+    Text1->setFocus();
+    Command1->hide();
+    Command5->show();
+    // Every run begins at item 1; answers stored earlier show as the items are visited.
+    setCounter(QStringLiteral("1"));
+}
+
+void FrmTest::setCounter(const QString& text)
+{
+    Text6->setText(text);
+}
+
+void FrmTest::onText6Change()
+{
+    const QString counter = Text6->text();
+    switch (Keying::classifyCounter(counter)) {
+    case Keying::CounterStep::Restart:
+        SkinLbl5->clear();
+        setCounter(QStringLiteral("1"));
+        return;
+    case Keying::CounterStep::BelowStart:
+        Notice(m_services, this, QStringLiteral("شروع"));
+        setCounter(QStringLiteral("1"));
+        return;
+    case Keying::CounterStep::Rest:
+        return;
+    case Keying::CounterStep::PastEnd:
+        commitOrReport(Adodc2);
+        Notice(m_services, this, QStringLiteral("پايان"));
+        setCounter(QStringLiteral("31"));
+        return;
+    case Keying::CounterStep::Item:
+        // "07" and " 7" name item 7: the item is the number, so the question row and the
+        // answer field are always found.
+        goToItem(QString::number(Keying::counterValue(counter)));
+        return;
+    }
+}
+
+void FrmTest::goToItem(const QString& item)
+{
+    Adodc6->setFilter(QStringLiteral("ID='") + item + QStringLiteral("'"));
+    SkinLbl5->setText(Lbl1->text());
+    m_answerField = item;
+    showAnswer();
+    Frame2->setTitle(item);
+    ShowChoice();
+}
+
+void FrmTest::showAnswer()
+{
+    m_showingAnswer = true;
+    Text12->setText(m_answerField.isEmpty() ? QString() : Adodc2->text(m_answerField));
+    m_showingAnswer = false;
+}
+
+void FrmTest::ShowChoice()
+{
+    const int option = Keying::ShowChoice(Text12->text(), Text6->text());
+    if (option == Keying::leaveAsIs)
+        return;
+    if (option == Keying::clearAll) {
+        m_optionGroup->setExclusive(false);
+        for (QRadioButton* button : options())
+            button->setChecked(false);
+        m_optionGroup->setExclusive(true);
+        return;
+    }
+    options().at(option - 1)->setChecked(true);
+    StoreChoice(option);
+}
+
+void FrmTest::StoreChoice(int option)
+{
+    Text12->setText(Keying::StoreChoice(option, Text6->text()));
+}
+
+void FrmTest::onOptionClick(int option)
+{
+    StoreChoice(option);
+}
+
+void FrmTest::onCmdBackClick()
+{
+    commitOrReport(Adodc2);
+    setCounter(QString::number(Keying::counterValue(Text6->text()) - 1));
+}
+
+void FrmTest::onCmdNextClick()
+{
+    commitOrReport(Adodc2);
+    setCounter(QString::number(Keying::counterValue(Text6->text()) + 1));
+}
+
+void FrmTest::onCommand5Click()
+{
+    bool stored = commitOrReport(Adodc2);
+    stored = commitOrReport(Adodc3) && stored;
+    stored = commitOrReport(Adodc4) && stored;
+    if (!stored)
+        return; // stays open with every entry, so nothing is lost
+    for (RecordView* view : {Adodc1, Adodc2, Adodc3, Adodc5})
+        view->reread();
+    accept();
+}
+
+void FrmTest::reject()
+{
+    // Closing by the close box keeps the answers chosen since the last commit.
+    if (!commitOrReport(Adodc2))
+        return;
+    QDialog::reject();
+}
+
+void FrmTest::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        if (Command5->isVisible())
+            Command5->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool FrmTest::commitOrReport(RecordView* view)
+{
+    if (!view->hasCurrent() || view->commit())
+        return true;
+    m_services.messageBox(this, view->lastError(), AppContext::programTitle(),
+                          DesktopServices::Icon::Critical, DesktopServices::Buttons::Ok);
+    return false;
+}
