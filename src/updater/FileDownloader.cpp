@@ -76,15 +76,18 @@ bool FileDownloader::download()
     if (!responseError.isEmpty())
         return fail(responseError);
 
-    // Without a length the body runs to the end of the response, and it is whole only when
-    // the response ended cleanly.
-    const bool lengthKnown = m_inet.hasHeader(QStringLiteral("Content-Length"));
+    // Only a body of announced length can be checked for completeness: without one, a
+    // connection cut short looks just like the body's end (this holds for chunked bodies
+    // too, whose end mark the HTTP client does not reliably enforce). Such a body is never
+    // taken for a whole file.
+    if (!m_inet.hasHeader(QStringLiteral("Content-Length")))
+        return fail(UpdaterTexts::lengthUnknown());
     bool fits = true;
     const qint64 announced =
         DownloadRules::announcedLength(m_inet.getHeader(QStringLiteral("Content-Length")), &fits);
     if (!fits)
         return fail(DownloadRules::failureText(QStringLiteral("Overflow")));
-    if (lengthKnown && announced == 0) {
+    if (announced == 0) {
         // Nothing to fetch: complete at once, writing nothing.
         m_inet.cancel();
         if (m_cancel)
@@ -95,7 +98,7 @@ bool FileDownloader::download()
 
     const QFileInfo target(destination);
     const QString folder = target.absolutePath();
-    if (lengthKnown && target.isAbsolute()) {
+    if (target.isAbsolute()) {
         const qint64 freeBytes = m_freeSpace ? m_freeSpace(folder) : -1;
         if (freeBytes >= 0 && freeBytes < announced)
             return fail(UpdaterTexts::notEnoughSpace());
@@ -132,12 +135,7 @@ bool FileDownloader::download()
         if (m_cancel)
             break;
         received += chunk.size();
-        int percent = 0;
-        if (lengthKnown)
-            percent = DownloadRules::progressPercent(received, announced);
-        else if (m_inet.atEnd() && m_inet.finishedCleanly())
-            percent = 100;
-        emit DownloadProgress(QString::number(percent));
+        emit DownloadProgress(QString::number(DownloadRules::progressPercent(received, announced)));
         QCoreApplication::processEvents();
     } while (chunk.size() > 1);
 
@@ -146,9 +144,7 @@ bool FileDownloader::download()
         discard();
         return false;
     }
-    const bool whole = lengthKnown ? received == announced
-                                   : m_inet.atEnd() && m_inet.finishedCleanly();
-    if (!whole) {
+    if (received != announced) {
         file.reset();
         return fail(UpdaterTexts::connectionReset());
     }

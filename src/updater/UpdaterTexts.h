@@ -32,4 +32,6 @@ inline QString genericAfter() { return QStringLiteral(" occurred."); }
 inline QString cannotWrite() { return QStringLiteral("Cannot write file to disk."); }
 inline QString writeErrorBefore() { return QStringLiteral("Error "); }
 inline QString connectionReset() { return QStringLiteral("The connection with the server was reset."); }
+// Our own text: a response whose body has neither a length nor an end mark.
+inline QString lengthUnknown() { return QStringLiteral("The server sent the file without its length, so a complete download cannot be told from a broken one."); }
 } // namespace UpdaterTexts

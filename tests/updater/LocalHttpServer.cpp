@@ -1,0 +1,81 @@
+#include "LocalHttpServer.h"
+
+#include <QTcpSocket>
+
+#include <sys/socket.h>
+
+LocalHttpServer::LocalHttpServer()
+{
+    m_server.listen(QHostAddress::LocalHost, 0);
+    connect(&m_server, &QTcpServer::newConnection, this, &LocalHttpServer::onConnection);
+}
+
+LocalHttpServer::~LocalHttpServer()
+{
+    m_server.close();
+}
+
+void LocalHttpServer::answer(const QByteArray& rawResponse, Ending ending)
+{
+    m_response = rawResponse;
+    m_ending = ending;
+}
+
+QByteArray LocalHttpServer::response(const QByteArray& statusLine, const QByteArray& body,
+                                     const QByteArray& extraHeaders)
+{
+    return statusLine + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n"
+           + extraHeaders + "\r\n" + body;
+}
+
+QString LocalHttpServer::url(const QString& path) const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path);
+}
+
+void LocalHttpServer::onConnection()
+{
+    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+        socket->setParent(this);
+        socket->setProperty("request", QByteArray());
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+}
+
+void LocalHttpServer::onReadable(QTcpSocket* socket)
+{
+    QByteArray request = socket->property("request").toByteArray() + socket->readAll();
+    socket->setProperty("request", request);
+    if (!request.contains("\r\n\r\n") || socket->property("answered").toBool())
+        return;
+    socket->setProperty("answered", true);
+    m_requests.append(request.left(request.indexOf("\r\n\r\n") + 4));
+    socket->write(m_response);
+    if (m_ending == Ending::StayOpen)
+        return;
+    if (socket->bytesToWrite() == 0) {
+        finish(socket);
+        return;
+    }
+    connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] {
+        if (socket->bytesToWrite() == 0)
+            finish(socket);
+    });
+}
+
+void LocalHttpServer::finish(QTcpSocket* socket)
+{
+    if (socket->property("finished").toBool())
+        return;
+    socket->setProperty("finished", true);
+    if (m_ending == Ending::Reset) {
+        // A zero linger time makes close() send a reset instead of an orderly end.
+        linger option{1, 0};
+        ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &option,
+                     sizeof option);
+        socket->abort();
+    } else {
+        socket->disconnectFromHost();
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+// An HTTP server on 127.0.0.1 inside the test process that answers every request with
+// exactly the bytes it is given, then ends the connection the way it is told: a clean close,
+// a reset, or not at all (the connection stays open and idle).
+class LocalHttpServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Ending { Close, Reset, StayOpen };
+
+    LocalHttpServer();
+    ~LocalHttpServer() override;
+
+    void answer(const QByteArray& rawResponse, Ending ending = Ending::Close);
+    // A full response with status line, Content-Length and body.
+    static QByteArray response(const QByteArray& statusLine, const QByteArray& body,
+                               const QByteArray& extraHeaders = {});
+    QString url(const QString& path) const;
+    quint16 port() const { return m_server.serverPort(); }
+    // The request header blocks received so far.
+    const QList<QByteArray>& requests() const { return m_requests; }
+
+private:
+    void onConnection();
+    void onReadable(QTcpSocket* socket);
+    void finish(QTcpSocket* socket);
+
+    QTcpServer m_server;
+    QByteArray m_response;
+    Ending m_ending = Ending::Close;
+    QList<QByteArray> m_requests;
+};
