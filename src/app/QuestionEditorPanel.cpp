@@ -1,10 +1,121 @@
 #include "QuestionEditorPanel.h"
 
+#include "AppContext.h"
+#include "DesktopServices.h"
 #include "Frm1.h"
+#include "Notice.h"
+#include "RecordView.h"
+#include "SettingsTexts.h"
+#include "Twips.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QTextOption>
 
 QuestionEditorPanel::QuestionEditorPanel(Frm1& main)
     : QFrame(&main)
     , m_main(main)
 {
     setObjectName(QStringLiteral("Frame1"));
+    setFrameShape(QFrame::StyledPanel);
+    setLayoutDirection(Qt::RightToLeft);
+    Twips::place(this, 1215, 540, 7050, 3060);
+
+    QFont boxFont(QStringLiteral("Arial"));
+    boxFont.setPointSizeF(14.25);
+    boxFont.setBold(true);
+
+    SkinLabel7 = new SkinLabel(SettingsTexts::SkinLabel7(), this);
+    SkinLabel7->setObjectName(QStringLiteral("SkinLabel7"));
+    Twips::place(SkinLabel7, 5160, 240, 1650, 450);
+
+    Text18 = new QLineEdit(this);
+    Text18->setObjectName(QStringLiteral("Text18"));
+    Text18->setFrame(false);
+    Text18->setAlignment(Qt::AlignCenter);
+    Text18->setFont(boxFont);
+    Text18->setAccessibleName(SettingsTexts::SkinLabel7());
+    SkinLabel7->setBuddy(Text18);
+    Twips::place(Text18, 4200, 240, 900, 450);
+
+    Text21 = new QPlainTextEdit(this);
+    Text21->setObjectName(QStringLiteral("Text21"));
+    Text21->setFont(boxFont);
+    Text21->setLayoutDirection(Qt::RightToLeft);
+    Text21->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QTextOption option = Text21->document()->defaultTextOption();
+    option.setAlignment(Qt::AlignRight);
+    option.setTextDirection(Qt::RightToLeft);
+    Text21->document()->setDefaultTextOption(option);
+    Text21->setAccessibleName(QStringLiteral("متن سوال"));
+    Twips::place(Text21, 240, 810, 6570, 1530);
+
+    Command16 = new QPushButton(SettingsTexts::Command16(), this);
+    Command16->setObjectName(QStringLiteral("Command16"));
+    Twips::place(Command16, 3660, 2460, 1500, 450);
+    Command15 = new QPushButton(SettingsTexts::Command15(), this);
+    Command15->setObjectName(QStringLiteral("Command15"));
+    Twips::place(Command15, 1890, 2460, 1500, 450);
+
+    main.Adodc12->bind(Text21, QStringLiteral("QUs"));
+
+    connect(Text18, &QLineEdit::textChanged, this, &QuestionEditorPanel::onText18Change);
+    connect(Command16, &QPushButton::clicked, this, &QuestionEditorPanel::onCommand16Click);
+    connect(Command15, &QPushButton::clicked, this, &QuestionEditorPanel::onCommand15Click);
+}
+
+void QuestionEditorPanel::open()
+{
+    Twips::place(this, 1215, 540, 7050, 3060);
+    show();
+    raise();
+    if (Text18->text() == QLatin1String("1"))
+        onText18Change(Text18->text()); // select question 1 afresh, as a change would
+    else
+        Text18->setText(QStringLiteral("1"));
+}
+
+void QuestionEditorPanel::onText18Change(const QString& text)
+{
+    // An emptied box means question 1; setting it comes back here with "1".
+    if (text.isEmpty()) {
+        Text18->setText(QStringLiteral("1"));
+        return;
+    }
+    // The number is compared exactly as typed: "01" or " 1" select no question.
+    m_main.Adodc12->setFilter(QStringLiteral("ID"), text);
+}
+
+void QuestionEditorPanel::onCommand16Click()
+{
+    RecordView* view = m_main.Adodc12;
+    DesktopServices& services = m_main.services();
+    if (!view->hasCurrent()) {
+        // No question has this number: store nothing and keep the typed wording in the box.
+        services.messageBox(&m_main,
+                            QStringLiteral("سوالي با شماره «%1» وجود ندارد و متن ذخيره نشد.\n"
+                                           "شماره يکي از سوالات را وارد کنيد.")
+                                .arg(Text18->text()),
+                            AppContext::programTitle(), DesktopServices::Icon::Warning,
+                            DesktopServices::Buttons::Ok);
+        return;
+    }
+    if (!view->commit()) {
+        services.messageBox(&m_main,
+                            QStringLiteral("متن سوال ذخيره نشد.\n%1").arg(view->lastError()),
+                            AppContext::programTitle(), DesktopServices::Icon::Critical,
+                            DesktopServices::Buttons::Ok);
+        return;
+    }
+    Notice(services, &m_main, SettingsTexts::savedNotice());
+}
+
+void QuestionEditorPanel::onCommand15Click()
+{
+    // Drops unsaved wording and the filter.
+    m_main.Adodc12->reread();
+    hide();
+    Text18->setText(QStringLiteral("1"));
 }

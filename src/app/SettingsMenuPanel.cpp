@@ -1,10 +1,125 @@
 #include "SettingsMenuPanel.h"
 
+#include "AppContext.h"
+#include "ClinicPanel.h"
+#include "DesktopServices.h"
 #include "Frm1.h"
+#include "QuestionEditorPanel.h"
+#include "RecordView.h"
+#include "SettingsTexts.h"
+#include "ThemeListPanel.h"
+#include "Twips.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+namespace {
+
+QPushButton* menuButton(QWidget* parent, const char* name, const QString& caption, int left,
+                        int top)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setCursor(Qt::PointingHandCursor);
+    Twips::place(button, left, top, 2250, 495);
+    return button;
+}
+
+} // namespace
 
 SettingsMenuPanel::SettingsMenuPanel(Frm1& main)
     : QFrame(&main)
     , m_main(main)
 {
     setObjectName(QStringLiteral("Frame8"));
+    setFrameShape(QFrame::StyledPanel);
+    setLayoutDirection(Qt::RightToLeft);
+    Twips::place(this, 2520, 3015, 5010, 3135);
+
+    // Two buttons a row, the first of each row on the right.
+    Command68 = menuButton(this, "Command68", SettingsTexts::Command68(), 2580, 180);
+    Command67 = menuButton(this, "Command67", SettingsTexts::Command67(), 180, 180);
+    Command66 = menuButton(this, "Command66", SettingsTexts::Command66(), 2580, 780);
+    Command65 = menuButton(this, "Command65", SettingsTexts::Command65(), 180, 780);
+
+    SkinLabel21_8 = new SkinLabel(SettingsTexts::SkinLabel21_8(), this);
+    SkinLabel21_8->setObjectName(QStringLiteral("SkinLabel21(8)"));
+    SkinLabel21_8->setAlignment(Qt::AlignCenter);
+    Twips::place(SkinLabel21_8, 180, 1410, 4650, 375);
+
+    Check1 = new QCheckBox(SettingsTexts::Check1(), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->setLayoutDirection(Qt::RightToLeft);
+    Check1->setFont(QFont(QStringLiteral("B Nazanin"), 12, QFont::Bold));
+    Check1->setAccessibleName(SettingsTexts::Check1());
+    Check1->setAccessibleDescription(SettingsTexts::SkinLabel21_8());
+    Twips::place(Check1, 1080, 1830, 3000, 450);
+    SkinLabel21_8->setBuddy(Check1);
+
+    Command69 = menuButton(this, "Command69", SettingsTexts::Command69(), 1380, 2460);
+
+    main.Adodc13->bind(Check1, QStringLiteral("check1"));
+
+    connect(Command68, &QPushButton::clicked, this, &SettingsMenuPanel::onCommand68Click);
+    connect(Command67, &QPushButton::clicked, this, &SettingsMenuPanel::onCommand67Click);
+    connect(Command66, &QPushButton::clicked, this, &SettingsMenuPanel::onCommand66Click);
+    connect(Command65, &QPushButton::clicked, this, &SettingsMenuPanel::onCommand65Click);
+    // clicked (not toggled) so that only the user's changes are stored, after the binding has
+    // taken the new state as the pending value.
+    connect(Check1, &QCheckBox::clicked, this, &SettingsMenuPanel::onCheck1Click);
+    connect(Command69, &QPushButton::clicked, this, [this] { m_main.panelReset(); });
+}
+
+void SettingsMenuPanel::showAtPlace()
+{
+    Twips::place(this, 2520, 3015, 5010, 3135);
+    show();
+    raise();
+}
+
+void SettingsMenuPanel::onCommand68Click()
+{
+    m_main.panelReset();
+    showAtPlace();
+    m_main.Frame6->showAtPlace();
+}
+
+void SettingsMenuPanel::onCommand67Click()
+{
+    m_main.panelReset();
+    showAtPlace();
+    m_main.Frame9->showAtPlace();
+}
+
+void SettingsMenuPanel::onCommand66Click()
+{
+    m_main.Frame1->open();
+}
+
+void SettingsMenuPanel::onCommand65Click()
+{
+    DesktopServices& services = m_main.services();
+    const QString path = m_main.context().programPath(QStringLiteral("Emblavor"));
+    if (services.startProgram(path, {}, DesktopServices::WindowState::Normal))
+        return;
+    services.messageBox(&m_main,
+                        QStringLiteral("برنامه انتخاب آرم کلينيک (Emblavor) اجرا نشد.\n"
+                                       "اين فايل بايد در پوشه برنامه باشد:\n%1")
+                            .arg(path),
+                        AppContext::programTitle(), DesktopServices::Icon::Warning,
+                        DesktopServices::Buttons::Ok);
+}
+
+void SettingsMenuPanel::onCheck1Click()
+{
+    RecordView* view = m_main.Adodc13;
+    if (view->commit())
+        return;
+    // The switch must show what is stored: put the box back and say why.
+    const QString error = view->lastError();
+    view->reread();
+    m_main.services().messageBox(&m_main,
+                                 QStringLiteral("وضعيت نمايش آرم ذخيره نشد.\n%1").arg(error),
+                                 AppContext::programTitle(), DesktopServices::Icon::Critical,
+                                 DesktopServices::Buttons::Ok);
 }

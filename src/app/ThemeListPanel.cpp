@@ -1,10 +1,92 @@
 #include "ThemeListPanel.h"
 
+#include "AppContext.h"
+#include "DesktopServices.h"
 #include "Frm1.h"
+#include "Frmskin.h"
+#include "RecordView.h"
+#include "SettingsTexts.h"
+#include "Twips.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int buttonLeft = 150;
+constexpr int buttonWidth = 2295;
+constexpr int buttonHeight = 495;
+constexpr int firstTop = 150;
+constexpr int pitch = 600;
+
+} // namespace
 
 ThemeListPanel::ThemeListPanel(Frm1& main)
     : QFrame(&main)
     , m_main(main)
 {
     setObjectName(QStringLiteral("Frame6"));
+    setFrameShape(QFrame::StyledPanel);
+    setLayoutDirection(Qt::RightToLeft);
+    Twips::place(this, 3420, 480, 2595, 7575);
+
+    int top = firstTop;
+    for (const SettingsTexts::ThemeButton& entry : SettingsTexts::themeButtons()) {
+        auto* button = new QPushButton(entry.caption, this);
+        button->setObjectName(QLatin1String(entry.name));
+        button->setCursor(Qt::PointingHandCursor);
+        Twips::place(button, buttonLeft, top, buttonWidth, buttonHeight);
+        top += pitch;
+        const int number = entry.number;
+        connect(button, &QPushButton::clicked, this, [this, number] { chooseTheme(number); });
+        m_themeButtons.append(button);
+    }
+    Command45 = m_themeButtons.at(0);
+    Command44 = m_themeButtons.at(1);
+    Command43 = m_themeButtons.at(2);
+    Command42 = m_themeButtons.at(3);
+    Command50 = m_themeButtons.at(4);
+    Command49 = m_themeButtons.at(5);
+    Command48 = m_themeButtons.at(6);
+    Command47 = m_themeButtons.at(7);
+    Command41 = m_themeButtons.at(8);
+    Command52 = m_themeButtons.at(9);
+    Command53 = m_themeButtons.at(10);
+
+    Command46 = new QPushButton(SettingsTexts::Command46(), this);
+    Command46->setObjectName(QStringLiteral("Command46"));
+    Command46->setCursor(Qt::PointingHandCursor);
+    Twips::place(Command46, buttonLeft, top, buttonWidth, buttonHeight);
+    connect(Command46, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void ThemeListPanel::showAtPlace()
+{
+    Twips::place(this, 3420, 480, 2595, 7575);
+    show();
+    raise();
+}
+
+void ThemeListPanel::chooseTheme(int number)
+{
+    // The main window is about to close because the confirmation takes over.
+    m_main.Text3->setText(QStringLiteral("1"));
+    RecordView* settings = m_main.Adodc1;
+    settings->reread();
+    m_main.Text1->setText(QString::number(number)); // bound to TH
+    if (!settings->commit()) {
+        // Nothing changed: stay in the main window and say why.
+        const QString error = settings->lastError();
+        settings->reread();
+        m_main.Text3->setText(QStringLiteral("2"));
+        m_main.services().messageBox(&m_main,
+                                     QStringLiteral("تم برنامه ذخيره نشد.\n%1").arg(error),
+                                     AppContext::programTitle(), DesktopServices::Icon::Critical,
+                                     DesktopServices::Buttons::Ok);
+        return;
+    }
+    settings->reread();
+    auto* confirmation = new Frmskin(m_main.context());
+    confirmation->show();
+    m_main.close();
 }
