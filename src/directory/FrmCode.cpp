@@ -1,15 +1,327 @@
 #include "FrmCode.h"
 
 #include "AppContext.h"
+#include "Database.h"
+#include "DesktopServices.h"
+#include "FrmCodeTexts.h"
+#include "Notice.h"
+#include "RecordView.h"
+#include "ResultReports.h"
+#include "SubjectList.h"
+#include "Theme.h"
+#include "Twips.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTableView>
+
+namespace {
+
+// A filter box: editable, and nothing typed is ever added to its list.
+QComboBox* filterBox(QWidget* parent, const char* name, SkinLabel* caption)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    // The typed text itself is the filter value; no completion may change it.
+    box->setCompleter(nullptr);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMaxVisibleItems(12);
+    caption->setBuddy(box);
+    box->setAccessibleName(caption->text().trimmed());
+    return box;
+}
+
+SkinLabel* caption(QWidget* parent, const char* name, const QString& text)
+{
+    auto* label = new SkinLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+} // namespace
 
 FrmCode::FrmCode(AppContext& context, QWidget* parent)
-    : QWidget(parent, Qt::Window)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_context(context)
 {
     setObjectName(QStringLiteral("FrmCode"));
     setAttribute(Qt::WA_DeleteOnClose);
+    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(FrmCodeTexts::caption());
+    setFixedSize(Twips::toPixels(9600), Twips::toPixels(6600));
+
+    const QString main = m_context.mainDatabase();
+    Adodc1 = new RecordView(main, QStringLiteral("Theme"), this);
+    Adodc2 = new SubjectList(main, this);
+    Adodc3 = new RecordView(main, QStringLiteral("IDE"), this);
+    Adodc4 = new RecordView(main, QStringLiteral("Answer"), this);
+
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setAccessibleName(QStringLiteral("Text1"));
+    Text1->hide();
+
+    buildGrid();
+    buildFilters();
+    buildButtons();
+    formLoad();
+}
+
+DesktopServices& FrmCode::services() const
+{
+    return m_context.services();
+}
+
+void FrmCode::buildGrid()
+{
+    DataGrid1Caption = new QLabel(FrmCodeTexts::gridCaption(), this);
+    DataGrid1Caption->setObjectName(QStringLiteral("DataGrid1Caption"));
+    DataGrid1Caption->setAlignment(Qt::AlignCenter);
+    DataGrid1Caption->setFrameShape(QFrame::StyledPanel);
+    QFont bold = DataGrid1Caption->font();
+    bold.setBold(true);
+    DataGrid1Caption->setFont(bold);
+    Twips::place(DataGrid1Caption, 240, 720, 9120, 330);
+
+    DataGrid1 = new QTableView(this);
+    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    DataGrid1->setAccessibleName(FrmCodeTexts::gridCaption());
+    DataGrid1Caption->setBuddy(DataGrid1);
+    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DataGrid1->setAlternatingRowColors(true);
+    DataGrid1->verticalHeader()->hide();
+    DataGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    DataGrid1->verticalHeader()->setDefaultSectionSize(Twips::toPixels(330));
+    DataGrid1->setModel(Adodc2);
+    QHeaderView* header = DataGrid1->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->resizeSection(SubjectList::CodeColumn, Twips::toPixels(1500));
+    header->resizeSection(SubjectList::FNameColumn, Twips::toPixels(2700));
+    header->resizeSection(SubjectList::LNameColumn, Twips::toPixels(3300));
+    header->setStretchLastSection(true);
+    Twips::place(DataGrid1, 240, 1050, 9120, 3450);
+}
+
+void FrmCode::buildFilters()
+{
+    SkinLabel21_1 = caption(this, "SkinLabel21(1)", FrmCodeTexts::labelFName());
+    DataCombo6 = filterBox(this, "DataCombo6", SkinLabel21_1);
+    DataCombo6->setModel(Adodc2);
+    DataCombo6->setModelColumn(SubjectList::FNameColumn);
+    Twips::place(SkinLabel21_1, 8280, 195, 1080, 330);
+    Twips::place(DataCombo6, 6360, 180, 1860, 360);
+
+    SkinLabel21_0 = caption(this, "SkinLabel21(0)", FrmCodeTexts::labelLName());
+    DataCombo1 = filterBox(this, "DataCombo1", SkinLabel21_0);
+    DataCombo1->setModel(Adodc2);
+    DataCombo1->setModelColumn(SubjectList::LNameColumn);
+    Twips::place(SkinLabel21_0, 4980, 195, 1320, 330);
+    Twips::place(DataCombo1, 3060, 180, 1860, 360);
+
+    SkinLabel21_2 = caption(this, "SkinLabel21(2)", FrmCodeTexts::labelGroup());
+    Combo3 = filterBox(this, "Combo3", SkinLabel21_2);
+    Combo3->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                      QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("F"),
+                      QStringLiteral("G")});
+    Twips::place(SkinLabel21_2, 2100, 195, 900, 330);
+    Twips::place(Combo3, 240, 180, 1800, 360);
+
+    // Typing and picking from the list both filter; picking raises both, and the second run
+    // of the same filter changes nothing.
+    const QList<std::pair<QComboBox*, QString>> filters = {
+        {DataCombo6, QStringLiteral("FName")},
+        {DataCombo1, QStringLiteral("LName")},
+        {Combo3, QStringLiteral("Group")},
+    };
+    for (const auto& [box, field] : filters) {
+        QComboBox* source = box;
+        const QString name = field;
+        connect(source, &QComboBox::editTextChanged, this,
+                [this, source, name] { applyFilter(source, name); });
+        connect(source, &QComboBox::activated, this,
+                [this, source, name] { applyFilter(source, name); });
+    }
+}
+
+void FrmCode::buildButtons()
+{
+    Frame1 = new QGroupBox(FrmCodeTexts::deleteFrame(), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setAlignment(Qt::AlignHCenter);
+    Twips::place(Frame1, 4560, 4680, 4800, 1680);
+
+    SkinLabel1 = caption(Frame1, "SkinLabel1", FrmCodeTexts::deletePrompt());
+    SkinLabel1->setAlignment(Qt::AlignCenter);
+    Twips::place(SkinLabel1, 240, 330, 4320, 330);
+
+    Text5 = new QLineEdit(Frame1);
+    Text5->setObjectName(QStringLiteral("Text5"));
+    Text5->setAlignment(Qt::AlignCenter);
+    SkinLabel1->setBuddy(Text5);
+    Text5->setAccessibleName(FrmCodeTexts::deletePrompt());
+    Twips::place(Text5, 1200, 720, 2400, 375);
+
+    Command2 = new QPushButton(FrmCodeTexts::deleteButton(), Frame1);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Twips::place(Command2, 1560, 1170, 1680, 405);
+    connect(Command2, &QPushButton::clicked, this, &FrmCode::onCommand2Click);
+
+    Command1 = new QPushButton(FrmCodeTexts::printButton(), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Twips::place(Command1, 1980, 5280, 2340, 495);
+    connect(Command1, &QPushButton::clicked, this, &FrmCode::onCommand1Click);
+
+    Command6 = new QPushButton(FrmCodeTexts::exitButton(), this);
+    Command6->setObjectName(QStringLiteral("Command6"));
+    Twips::place(Command6, 240, 5280, 1560, 495);
+    connect(Command6, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void FrmCode::formLoad()
+{
+    Twips::move(this, 2340, 765);
+    for (RecordView* view : {Adodc1, Adodc3, Adodc4})
+        view->open();
+    Adodc1->bind(Text1, QStringLiteral("TH"));
+    Theme::applyOnLoad(Skin1, this, Text1->text(), m_context.programFolder());
+    // Every opening starts with the whole table in the grid and all boxes empty.
+    readList([this] { Adodc2->reread(); }, {QString(), QString(), QString()});
+}
+
+void FrmCode::readList(const std::function<void()>& read, const QStringList& boxTexts)
+{
+    QScopedValueRollback<bool> guard(m_filtering, true);
+    QComboBox* boxes[] = {DataCombo6, DataCombo1, Combo3};
+    QList<int> cursors;
+    for (QComboBox* box : boxes)
+        cursors << box->lineEdit()->cursorPosition();
+    read();
+    // Reading the list anew makes a combo box select its first entry; each box shows the
+    // text it is meant to show instead, with the cursor where it was.
+    for (int i = 0; i < 3; ++i) {
+        boxes[i]->setCurrentIndex(-1);
+        boxes[i]->setEditText(boxTexts.value(i));
+        boxes[i]->lineEdit()->setCursorPosition(cursors[i]);
+    }
+}
+
+QStringList FrmCode::boxTexts() const
+{
+    return {DataCombo6->currentText(), DataCombo1->currentText(), Combo3->currentText()};
+}
+
+void FrmCode::applyFilter(QComboBox* source, const QString& field)
+{
+    // Setting the boxes' texts raises their own signals; they are part of this action.
+    if (m_filtering)
+        return;
+    const QString value = source->currentText();
+    QStringList texts{QString(), QString(), QString()};
+    texts[source == DataCombo6 ? 0 : source == DataCombo1 ? 1 : 2] = value;
+    readList([&] { Adodc2->setFilter(field, value); }, texts);
+}
+
+void FrmCode::onCommand2Click()
+{
+    const QString code = Text5->text();
+    if (code.isEmpty()) {
+        Notice(services(), this, FrmCodeTexts::noCode());
+        return;
+    }
+    Adodc3->setFilter(QStringLiteral("Code"), code);
+    if (Adodc3->isEmpty()) {
+        const QString error = Adodc3->lastError();
+        Adodc3->reread();
+        if (!error.isEmpty())
+            services().messageBox(this, error, FrmCodeTexts::errorTitle(),
+                                  DesktopServices::Icon::Warning, DesktopServices::Buttons::Ok);
+        else
+            Notice(services(), this, FrmCodeTexts::unknownCode());
+        return;
+    }
+    Adodc3->setFilter(QStringLiteral("Code"), code);
+    Adodc4->setFilter(QStringLiteral("Code"), code);
+    const auto answer = services().messageBox(this, FrmCodeTexts::confirmDelete(),
+                                              AppContext::programTitle(),
+                                              DesktopServices::Icon::None,
+                                              DesktopServices::Buttons::YesNo);
+    if (answer != DesktopServices::Answer::Yes) {
+        refreshList();
+        Adodc3->reread();
+        Adodc4->reread();
+        return;
+    }
+    const QString error = deleteSubject();
+    if (!error.isEmpty()) {
+        Adodc4->reread();
+        Adodc3->reread();
+        refreshList();
+        services().messageBox(this, error, FrmCodeTexts::errorTitle(),
+                              DesktopServices::Icon::Warning, DesktopServices::Buttons::Ok);
+        return;
+    }
+    Notice(services(), this, FrmCodeTexts::deleted());
+    Text5->clear();
+    Text5->setFocus();
+    Adodc4->reread();
+    Adodc3->reread();
+    // The boxes keep their texts, so the filter they show stays in force.
+    refreshList();
+}
+
+void FrmCode::refreshList()
+{
+    readList([this] { Adodc2->refresh(); }, boxTexts());
+}
+
+QString FrmCode::deleteSubject()
+{
+    const QString code = Adodc3->text(QStringLiteral("Code"));
+    Database::Transaction transaction(m_context.mainDatabase());
+    if (!transaction.isActive())
+        return QStringLiteral("The database cannot be written to; nothing was deleted.");
+    if (!Adodc3->deleteCurrent())
+        return Adodc3->lastError();
+    if (!Adodc4->hasCurrent())
+        return QStringLiteral("No answer row has the code \"%1\"; nothing was deleted.").arg(code);
+    if (!Adodc4->deleteCurrent())
+        return Adodc4->lastError();
+    if (!transaction.commit())
+        return QStringLiteral("The deletion could not be stored; nothing was deleted.");
+    return QString();
+}
+
+void FrmCode::onCommand1Click()
+{
+    if (Combo3->currentText().isEmpty()) {
+        Notice(services(), this, FrmCodeTexts::noGroup());
+        return;
+    }
+    // The group filter is the one in force while the group box has text: every other filter
+    // empties it.
+    ResultReports::showTable(m_context, this, QStringLiteral("Group"), Combo3->currentText());
+    Adodc3->reread();
+}
+
+void FrmCode::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        Command6->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void FrmCode::closeEvent(QCloseEvent* event)

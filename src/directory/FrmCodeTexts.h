@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// The fixed texts of the subject directory, exactly as the program shows them.
+namespace FrmCodeTexts {
+// The window's caption.
+inline QString caption() { return QStringLiteral("کد آزمودني"); }
+// Caption over the grid.
+inline QString gridCaption() { return QStringLiteral("مشخصات آزمودني"); }
+// Grid column headings, right to left.
+inline QString columnCode() { return QStringLiteral("کد"); }
+inline QString columnFName() { return QStringLiteral("نام"); }
+inline QString columnLName() { return QStringLiteral("نام خانوادگي"); }
+inline QString columnGroup() { return QStringLiteral("گروه"); }
+// Captions of the three filter boxes.
+inline QString labelFName() { return QStringLiteral(" :نام "); }
+inline QString labelLName() { return QStringLiteral(" :نام خانوادگي"); }
+inline QString labelGroup() { return QStringLiteral(" :گروه"); }
+// The delete panel.
+inline QString deleteFrame() { return QStringLiteral("حذف کردن آزمودني"); }
+inline QString deletePrompt() { return QStringLiteral("کد آزمودني را وارد کنيد"); }
+inline QString deleteButton() { return QStringLiteral("حذف "); }
+inline QString printButton() { return QStringLiteral("پرينت بر اساس گروه"); }
+inline QString exitButton() { return QStringLiteral("خروج"); }
+// Notices and questions of the delete and print actions.
+inline QString noCode() { return QStringLiteral("شما بايد شماره آزمودني مورد نظر را وارد كنيد"); }
+inline QString unknownCode() { return QStringLiteral("فردي با اين کد وجود ندارد"); }
+inline QString confirmDelete() { return QStringLiteral("آيا براي حذف کردن مطمئن هستيد؟"); }
+inline QString deleted() { return QStringLiteral("حذف با موفقيت انجام گرفت"); }
+inline QString errorTitle() { return QStringLiteral("Error"); }
+inline QString noGroup() { return QStringLiteral("شما بايد گروه آزمودني مورد نظر را انتخاب كنيد"); }
+} // namespace FrmCodeTexts

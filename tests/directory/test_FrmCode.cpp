@@ -1,0 +1,413 @@
+// The subject directory driven offscreen: filters, name lists, delete, group table, leaving.
+#include "Frm1.h"
+#include "FrmCode.h"
+#include "FrmCodeTexts.h"
+#include "ReportPreview.h"
+#include "ResultReports.h"
+#include "SubjectList.h"
+#include "TestProgramFolder.h"
+#include "TypeText.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using Kind = ScriptedDesktopServices::Kind;
+using Answer = DesktopServices::Answer;
+
+namespace {
+
+// Code, first name, last name, group.
+const QList<QStringList> subjects = {
+    {"1", "علی", "رضایی", "A"},
+    {"2", "مریم", "احمدی", "B"},
+    {"3", "علی", "کریمی", "B"},
+    {"4", "Sean", "O'Brien", "C"},
+    {"5", "زهرا", "رضایی", "B"},
+    {"O'7", "رضا", "محمدی", "D"},
+};
+
+QStringList column(const SubjectList* list, SubjectList::Column col)
+{
+    QStringList texts;
+    for (int row = 0; row < list->rowCount(); ++row)
+        texts << list->text(row, col);
+    return texts;
+}
+
+QStringList items(const QComboBox* box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
+
+void closeAllWindows()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* main = qobject_cast<Frm1*>(widget))
+            main->Text3->setText("1");
+        widget->close();
+    }
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class TestFrmCode : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestProgramFolder> m_folder;
+    int m_mainShown = 0;
+
+    FrmCode* open()
+    {
+        auto* window = new FrmCode(m_folder->context());
+        window->show();
+        return window;
+    }
+
+    QComboBox* box(FrmCode* window, const QString& name)
+    {
+        return window->findChild<QComboBox*>(name);
+    }
+
+    int ideRows(const QString& code)
+    {
+        return m_folder->scalar("SELECT count(*) FROM IDE WHERE Code = ?", {code}).toInt();
+    }
+    int answerRows(const QString& code)
+    {
+        return m_folder->scalar("SELECT count(*) FROM Answer WHERE Code = ?", {code}).toInt();
+    }
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<TestProgramFolder>();
+        QVERIFY(m_folder->isValid());
+        for (const QStringList& s : subjects)
+            m_folder->addSubject(s[0], {{"FName", s[1]}, {"LName", s[2]}, {"Group", s[3]}});
+        m_mainShown = 0;
+        m_folder->context().setMainWindowFactory([this] { ++m_mainShown; });
+    }
+    void cleanup()
+    {
+        closeAllWindows();
+        m_folder.reset();
+    }
+
+    void openingShowsEveryRowAndEmptyBoxes()
+    {
+        m_folder->exec("UPDATE Theme SET TH = '3'");
+        FrmCode* window = open();
+        QCOMPARE(window->windowTitle(), FrmCodeTexts::caption());
+        QCOMPARE(window->property("korvelindSkin").toString().isEmpty(), false);
+        QCOMPARE(column(window->Adodc2, SubjectList::CodeColumn),
+                 QStringList({"1", "2", "3", "4", "5", "O'7"}));
+        QCOMPARE(window->DataGrid1->model()->rowCount(), 6);
+        for (QComboBox* b : {window->DataCombo6, window->DataCombo1, window->Combo3})
+            QCOMPARE(b->currentText(), QString());
+        QCOMPARE(items(window->DataCombo6),
+                 QStringList({"علی", "مریم", "علی", "Sean", "زهرا", "رضا"}));
+        QCOMPARE(items(window->Combo3), QStringList({"A", "B", "C", "D", "E", "F", "G"}));
+        QCOMPARE(window->Text5->text(), QString());
+    }
+
+    // Each step: "pick" (choose a list entry: text change and click), "type" (keys typed
+    // into the box) or "erase" (the user empties the box with Backspace).
+    void filters_data()
+    {
+        QTest::addColumn<QStringList>("steps"); // action:box:value
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QStringList>("firstNames");
+        QTest::addColumn<QStringList>("lastNames");
+        QTest::addColumn<QStringList>("boxTexts"); // DataCombo6, DataCombo1, Combo3
+
+        QTest::newRow("group B narrows the grid and both name lists")
+            << QStringList{"pick:Combo3:B"} << QStringList{"2", "3", "5"}
+            << QStringList{"مریم", "علی", "زهرا"} << QStringList{"احمدی", "کریمی", "رضایی"}
+            << QStringList{"", "", "B"};
+        QTest::newRow("a first name after a group replaces the group filter")
+            << QStringList{"pick:Combo3:B", "pick:DataCombo6:علی"} << QStringList{"1", "3"}
+            << QStringList{"علی", "علی"} << QStringList{"رضایی", "کریمی"}
+            << QStringList{"علی", "", ""};
+        QTest::newRow("typed last name")
+            << QStringList{"type:DataCombo1:رضایی"} << QStringList{"1", "5"}
+            << QStringList{"علی", "زهرا"} << QStringList{"رضایی", "رضایی"}
+            << QStringList{"", "رضایی", ""};
+        QTest::newRow("a last name with an apostrophe")
+            << QStringList{"pick:Combo3:C", "type:DataCombo1:O'Brien"} << QStringList{"4"}
+            << QStringList{"Sean"} << QStringList{"O'Brien"} << QStringList{"", "O'Brien", ""};
+        QTest::newRow("a value matching nothing empties grid and lists")
+            << QStringList{"type:DataCombo6:xyz"} << QStringList{} << QStringList{}
+            << QStringList{} << QStringList{"xyz", "", ""};
+        QTest::newRow("a group letter brings rows back")
+            << QStringList{"type:DataCombo6:xyz", "pick:Combo3:D"} << QStringList{"O'7"}
+            << QStringList{"رضا"} << QStringList{"محمدی"} << QStringList{"", "", "D"};
+        QTest::newRow("an emptied name box filters for an empty name")
+            << QStringList{"pick:DataCombo6:مریم", "erase:DataCombo6"} << QStringList{}
+            << QStringList{} << QStringList{} << QStringList{"", "", ""};
+        QTest::newRow("a typed group letter that no subject has")
+            << QStringList{"type:Combo3:G"} << QStringList{} << QStringList{} << QStringList{}
+            << QStringList{"", "", "G"};
+    }
+
+    void filters()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, codes);
+        QFETCH(QStringList, firstNames);
+        QFETCH(QStringList, lastNames);
+        QFETCH(QStringList, boxTexts);
+
+        FrmCode* window = open();
+        for (const QString& step : steps) {
+            const QStringList parts = step.split(':');
+            QComboBox* target = box(window, parts[1]);
+            QVERIFY(target);
+            if (parts[0] == "pick") {
+                const int index = target->findText(parts[2]);
+                QVERIFY2(index >= 0, qPrintable(step));
+                target->setCurrentIndex(index);
+                emit target->activated(index);
+            } else if (parts[0] == "type") {
+                target->lineEdit()->setFocus();
+                typeText(target->lineEdit(), parts[2]);
+            } else {
+                target->lineEdit()->setFocus();
+                target->lineEdit()->end(false);
+                while (!target->currentText().isEmpty())
+                    QTest::keyClick(target->lineEdit(), Qt::Key_Backspace);
+            }
+        }
+        QCOMPARE(column(window->Adodc2, SubjectList::CodeColumn), codes);
+        QCOMPARE(window->DataGrid1->model()->rowCount(), codes.size());
+        QCOMPARE(items(window->DataCombo6), firstNames);
+        QCOMPARE(items(window->DataCombo1), lastNames);
+        QCOMPARE(QStringList({window->DataCombo6->currentText(), window->DataCombo1->currentText(),
+                              window->Combo3->currentText()}),
+                 boxTexts);
+        QCOMPARE(items(window->Combo3).size(), 7);
+    }
+
+    void typingKeepsTheTypedTextAndCursor()
+    {
+        FrmCode* window = open();
+        QLineEdit* edit = window->DataCombo6->lineEdit();
+        edit->setFocus();
+        typeText(edit, "علی");
+        QCOMPARE(window->DataCombo6->currentText(), QString("علی"));
+        QCOMPARE(edit->cursorPosition(), 3);
+        // A letter typed in the middle stays where it was typed.
+        edit->setCursorPosition(1);
+        typeText(edit, "x");
+        QCOMPARE(window->DataCombo6->currentText(), QString("عxلی"));
+        QCOMPARE(edit->cursorPosition(), 2);
+        QCOMPARE(window->Adodc2->rowCount(), 0);
+    }
+
+    void deleteByCode_data()
+    {
+        QTest::addColumn<QString>("setup"); // "", "pick group B", "no answer row", "answer locked"
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("answer"); // -1: no question expected
+        QTest::addColumn<QStringList>("notices");
+        QTest::addColumn<bool>("errorBox");
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<QStringList>("gridCodes");
+
+        const QStringList all{"1", "2", "3", "4", "5", "O'7"};
+        QTest::newRow("empty code") << "" << "" << -1 << QStringList{FrmCodeTexts::noCode()}
+                                    << false << false << all;
+        QTest::newRow("unknown code") << "" << "99" << -1
+                                      << QStringList{FrmCodeTexts::unknownCode()} << false
+                                      << false << all;
+        QTest::newRow("leading blank") << "" << " 2" << -1
+                                       << QStringList{FrmCodeTexts::unknownCode()} << false
+                                       << false << all;
+        QTest::newRow("trailing blank") << "" << "2 " << -1
+                                        << QStringList{FrmCodeTexts::unknownCode()} << false
+                                        << false << all;
+        QTest::newRow("yes") << "" << "2" << int(Answer::Yes)
+                             << QStringList{FrmCodeTexts::deleted()} << false << true
+                             << QStringList{"1", "3", "4", "5", "O'7"};
+        QTest::newRow("no") << "" << "2" << int(Answer::No) << QStringList{} << false << false
+                            << all;
+        QTest::newRow("code with an apostrophe")
+            << "" << "O'7" << int(Answer::Yes) << QStringList{FrmCodeTexts::deleted()} << false
+            << true << QStringList{"1", "2", "3", "4", "5"};
+        QTest::newRow("group filter stays in force")
+            << "pick group B" << "3" << int(Answer::Yes) << QStringList{FrmCodeTexts::deleted()}
+            << false << true << QStringList{"2", "5"};
+        QTest::newRow("missing answer row stores nothing")
+            << "no answer row" << "2" << int(Answer::Yes) << QStringList{} << true << false
+            << all;
+        QTest::newRow("refused answer delete stores nothing")
+            << "answer locked" << "2" << int(Answer::Yes) << QStringList{} << true << false
+            << all;
+    }
+
+    void deleteByCode()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, code);
+        QFETCH(int, answer);
+        QFETCH(QStringList, notices);
+        QFETCH(bool, errorBox);
+        QFETCH(bool, deleted);
+        QFETCH(QStringList, gridCodes);
+
+        if (setup == "no answer row")
+            m_folder->exec("DELETE FROM Answer WHERE Code = ?", {code});
+        if (setup == "answer locked")
+            m_folder->exec("CREATE TRIGGER keep BEFORE DELETE ON Answer "
+                           "BEGIN SELECT RAISE(ABORT, 'answer rows are locked'); END");
+        const int answersBefore = m_folder->scalar("SELECT count(*) FROM Answer").toInt();
+
+        FrmCode* window = open();
+        QApplication::setActiveWindow(window);
+        if (setup == "pick group B") {
+            window->Combo3->setCurrentIndex(window->Combo3->findText("B"));
+            emit window->Combo3->activated(window->Combo3->currentIndex());
+        }
+        auto& services = m_folder->services();
+        if (answer >= 0)
+            services.queueAnswer(Answer(answer));
+        services.clear();
+        window->Text5->setText(code);
+        QTest::mouseClick(window->Command2, Qt::LeftButton);
+
+        QCOMPARE(services.noticeTexts(), notices);
+        const auto boxes = services.callsOf(Kind::MessageBox);
+        QCOMPARE(boxes.size(), (answer >= 0 ? 1 : 0) + (errorBox ? 1 : 0));
+        if (answer >= 0) {
+            QCOMPARE(boxes[0].text, FrmCodeTexts::confirmDelete());
+            QCOMPARE(boxes[0].title, QString("Korvelind"));
+            QCOMPARE(boxes[0].buttons, DesktopServices::Buttons::YesNo);
+            QCOMPARE(boxes[0].icon, DesktopServices::Icon::None);
+        }
+        if (errorBox) {
+            QCOMPARE(boxes.last().title, FrmCodeTexts::errorTitle());
+            QCOMPARE(boxes.last().icon, DesktopServices::Icon::Warning);
+            QVERIFY(!boxes.last().text.isEmpty());
+        }
+        QCOMPARE(m_folder->scalar("SELECT count(*) FROM IDE").toInt(), deleted ? 5 : 6);
+        QCOMPARE(m_folder->scalar("SELECT count(*) FROM Answer").toInt(),
+                 deleted ? answersBefore - 1 : answersBefore);
+        if (deleted)
+            QCOMPARE(ideRows(code) + answerRows(code), 0);
+        QCOMPARE(column(window->Adodc2, SubjectList::CodeColumn), gridCodes);
+        if (deleted) {
+            QCOMPARE(window->Text5->text(), QString());
+            QVERIFY(window->Text5->hasFocus());
+        } else {
+            QCOMPARE(window->Text5->text(), code);
+        }
+    }
+
+    void groupReport_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QList<QStringList>>("rows"); // row number, code, group
+        QTest::newRow("no group") << "" << QList<QStringList>{};
+        QTest::newRow("group B") << "B"
+                                 << QList<QStringList>{{"1", "2", "B"}, {"2", "3", "B"},
+                                                       {"3", "5", "B"}};
+        QTest::newRow("typed group nobody has") << "G" << QList<QStringList>{};
+    }
+
+    void groupReport()
+    {
+        QFETCH(QString, group);
+        QFETCH(QList<QStringList>, rows);
+        m_folder->exec("UPDATE Theme SET Name = ?, Adress = ?",
+                       {QStringLiteral("کلينيک آرامش"), QStringLiteral("تهران، خيابان يک")});
+        FrmCode* window = open();
+        if (!group.isEmpty()) {
+            window->Combo3->lineEdit()->setFocus();
+            typeText(window->Combo3->lineEdit(), group);
+        }
+        m_folder->services().clear();
+        QTest::mouseClick(window->Command1, Qt::LeftButton);
+
+        const QList<Report::Preview*> previews = ResultReports::openPreviews();
+        if (group.isEmpty()) {
+            QCOMPARE(m_folder->services().noticeTexts(),
+                     QStringList{FrmCodeTexts::noGroup()});
+            QVERIFY(previews.isEmpty());
+            return;
+        }
+        QVERIFY(m_folder->services().noticeTexts().isEmpty());
+        QCOMPARE(previews.size(), 1);
+        const Report::Page page = previews[0]->page(0);
+        QList<QStringList> printed;
+        for (const QStringList& row : page.detailRows())
+            printed << QStringList{row.value(0), row.value(1), row.value(2)};
+        QCOMPARE(printed, rows);
+        QCOMPARE(page.texts("Section5", "Label14"), QStringList{"تهران، خيابان يک"});
+        QVERIFY(!page.texts("Section4", "Label9").join("").contains("کلينيک"));
+    }
+
+    void leaving_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Esc in the code box") << "esc:Text5";
+        QTest::newRow("Esc in a name box") << "esc:DataCombo6";
+        QTest::newRow("exit button") << "button";
+        QTest::newRow("close box") << "close";
+    }
+
+    void leaving()
+    {
+        QFETCH(QString, how);
+        QPointer<FrmCode> window = open();
+        QApplication::setActiveWindow(window);
+        if (how == "button") {
+            QTest::mouseClick(window->Command6, Qt::LeftButton);
+        } else if (how == "close") {
+            window->close();
+        } else {
+            QWidget* target = window->findChild<QWidget*>(how.mid(4));
+            if (auto* combo = qobject_cast<QComboBox*>(target))
+                target = combo->lineEdit();
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Escape);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(window.isNull());
+        QCOMPARE(m_mainShown, 1);
+    }
+
+    void mainWindowHandsOverAndComesBack()
+    {
+        QPointer<Frm1> main;
+        m_folder->context().setMainWindowFactory(
+            [&] { main = Frm1::showNew(m_folder->context()); });
+        m_folder->context().showMainWindow();
+        QVERIFY(main);
+        QPointer<Frm1> first = main;
+        QTest::mouseClick(main->Command4, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(first.isNull());
+        FrmCode* directory = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* candidate = qobject_cast<FrmCode*>(widget); candidate && candidate->isVisible())
+                directory = candidate;
+        QVERIFY(directory);
+        QCOMPARE(directory->Adodc2->rowCount(), subjects.size());
+        QTest::keyClick(directory, Qt::Key_Escape);
+        QVERIFY(main && main->isVisible());
+        m_folder->context().setMainWindowFactory([] {});
+    }
+};
+
+QTEST_MAIN(TestFrmCode)
+#include "test_FrmCode.moc"
