@@ -1,0 +1,283 @@
+#include "Frm1.h"
+#include "PersianDate.h"
+#include "PersianFonts.h"
+#include "RecordView.h"
+#include "RegistrationPanel.h"
+#include "SubjectCode.h"
+#include "TestProgramFolder.h"
+#include "TypeText.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString kNoticeCode = QStringLiteral("کد آزمودني را وارد کنيد");
+const QString kNoticeFName = QStringLiteral("نام آزمودني را وارد کنيد");
+const QString kNoticeLName = QStringLiteral("نام خانوادگي آزمودني را وارد کنيد");
+const QString kNoticeSex = QStringLiteral("جنسيت آزمودني را مشخص کنيد");
+const QString kNoticeAge = QStringLiteral("سن آزمودني را وارد کنيد");
+const QString kNoticeMarital = QStringLiteral("وضعيت تاهل آزمودني را مشخص کنيد");
+const QString kNoticeGroup = QStringLiteral("گروه را مشخص کنيد");
+const QString kNoticeEducation = QStringLiteral("ميزان تحصيلات آزمودني را وارد کنيد");
+const QString kNoticeCodeUsed = QStringLiteral("فردديگري با اين کد ثبت شده");
+const QString kNoticeDigits = QStringLiteral("شما بايد عدد وارد كنيد");
+const QString kMarried = QStringLiteral("متأهل");
+const QString kWoman = QStringLiteral("زن");
+const QString kFirstName = QStringLiteral("مریم");
+const QString kLastName = QStringLiteral("رضايي");
+const QString kEducation = QStringLiteral("كارشناسي");
+
+// A main window over a fresh program folder, loaded and shown offscreen.
+struct MainWindow
+{
+    explicit MainWindow(TestProgramFolder& folder)
+        : window(new Frm1(folder.context()))
+    {
+        window->formLoad();
+        window->show();
+    }
+    ~MainWindow() { delete window; }
+    RegistrationPanel& panel() const { return *window->Frame10; }
+    Frm1* window;
+};
+
+void fillParticulars(RegistrationPanel& panel, const QString& code)
+{
+    panel.Text11->setText(code);
+    typeText(panel.Text6, kFirstName);
+    typeText(panel.Text4, kLastName);
+    typeText(panel.Text5, QStringLiteral("34"));
+    panel.Combo1->setCurrentIndex(1);
+    panel.Combo2->setCurrentIndex(1);
+    panel.Combo3->setCurrentIndex(2);
+    typeText(panel.Text7, kEducation);
+}
+
+int count(TestProgramFolder& folder, const QString& table)
+{
+    return folder.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt();
+}
+
+} // namespace
+
+class TestRegistration : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { PersianFonts::install(); }
+
+    void proposesNextCode_data()
+    {
+        QTest::addColumn<QStringList>("stored"); // in the order they were stored
+        QTest::addColumn<QString>("proposal");
+        QTest::newRow("empty table") << QStringList() << QString();
+        QTest::newRow("12 -> 13") << QStringList{"12"} << "13";
+        QTest::newRow("13 and 14 in use") << QStringList{"13", "14", "12"} << "15";
+        QTest::newRow("last stored, not largest") << QStringList{"40", "12"} << "13";
+        QTest::newRow("last code A7") << QStringList{"A7"} << "1";
+        QTest::newRow("A7 past 1 and 2") << QStringList{"1", "2", "A7"} << "3";
+        QTest::newRow("leading number 12b") << QStringList{"12b"} << "13";
+        QTest::newRow("leading zeros") << QStringList{"007"} << "8";
+        QTest::newRow("beyond 64 bits") << QStringList{"99999999999999999999"}
+                                        << "100000000000000000000";
+    }
+    void proposesNextCode()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QString, proposal);
+        TestProgramFolder folder;
+        QVERIFY(folder.isValid());
+        for (const QString& code : stored)
+            folder.addSubject(code);
+        RecordView subjects(folder.context().mainDatabase(), QStringLiteral("IDE"));
+        QVERIFY(subjects.open());
+        QCOMPARE(NextSubjectCode(subjects), proposal);
+    }
+
+    // One subject registered through the panel, then a second that keeps the list choices.
+    void registersSubjects()
+    {
+        TestProgramFolder folder;
+        MainWindow main(folder);
+        RegistrationPanel& panel = main.panel();
+        main.window->Command1->click();
+
+        QVERIFY(panel.isVisible());
+        QCOMPARE(panel.geometry(), QRect(54, 52, 445, 193));
+        QVERIFY(!main.window->Command1->isEnabled());
+        QCOMPARE(panel.Text11->text(), QString()); // first subject: the operator types the code
+        QCOMPARE(panel.Text8->text(), PersianDate(QDate::currentDate(), 0));
+        QVERIFY(!panel.Text9->text().isEmpty());
+        QCOMPARE(main.window->focusWidget(), panel.Text6);
+
+        fillParticulars(panel, QStringLiteral("1"));
+        if (qEnvironmentVariableIsSet("KORV_GRAB"))
+            main.window->grab().save(qEnvironmentVariable("KORV_GRAB") + "/registration.png");
+        const QString time = panel.Text9->text();
+        panel.Command8->click();
+
+        QCOMPARE(folder.services().noticeTexts(), QStringList());
+        QVERIFY(!panel.isVisible());
+        QVERIFY(main.window->Command1->isEnabled());
+        QCOMPARE(folder.scalar("SELECT FName || '|' || LName || '|' || Sen || '|' || Jens || '|' "
+                               "|| Taahol || '|' || \"Group\" || '|' || Tahsil || '|' || Date "
+                               "|| '|' || Time FROM IDE WHERE Code = '1'")
+                     .toString(),
+                 QStringList({kFirstName, kLastName, "34", kWoman, kMarried, "C", kEducation,
+                              PersianDate(QDate::currentDate(), 0), time})
+                     .join('|'));
+        QCOMPARE(count(folder, "Answer WHERE Code = '1'"), 1);
+        QCOMPARE(count(folder, "Answer WHERE coalesce(\"1\", \"16\", \"31\") IS NOT NULL"), 0);
+
+        main.window->Command1->click();
+        QCOMPARE(panel.Text11->text(), QStringLiteral("2"));
+        QCOMPARE(panel.Text6->text(), QString());
+        typeText(panel.Text6, QStringLiteral("Ali"));
+        typeText(panel.Text4, QStringLiteral("Ahmadi"));
+        typeText(panel.Text5, QStringLiteral("41"));
+        typeText(panel.Text7, QStringLiteral("BA"));
+        panel.Command8->click();
+        QCOMPARE(folder.services().noticeTexts(), QStringList());
+        QCOMPARE(folder.scalar("SELECT Jens || Taahol || \"Group\" FROM IDE WHERE Code = '2'")
+                     .toString(),
+                 kWoman + kMarried + "C");
+        QCOMPARE(count(folder, "Answer"), 2);
+    }
+
+    // Save names the first empty particular only, in a fixed order, and stores nothing.
+    void checksParticularsInOrder()
+    {
+        TestProgramFolder folder;
+        MainWindow main(folder);
+        RegistrationPanel& panel = main.panel();
+        main.window->Command1->click();
+        const QList<std::tuple<QString, QWidget*, std::function<void()>>> steps = {
+            {kNoticeCode, panel.Text11, [&] { panel.Text11->setText("7"); }},
+            // A box holding only blanks counts as filled.
+            {kNoticeFName, panel.Text6, [&] { panel.Text6->setText(" "); }},
+            {kNoticeLName, panel.Text4, [&] { panel.Text4->setText("L"); }},
+            {kNoticeSex, panel.Combo2, [&] { panel.Combo2->setCurrentIndex(0); }},
+            {kNoticeAge, panel.Text5, [&] { panel.Text5->setText("20"); }},
+            {kNoticeMarital, panel.Combo1, [&] { panel.Combo1->setCurrentIndex(0); }},
+            {kNoticeGroup, panel.Combo3, [&] { panel.Combo3->setCurrentIndex(6); }},
+            {kNoticeEducation, panel.Text7, [&] { panel.Text7->setText("E"); }},
+        };
+        for (const auto& [notice, focus, fill] : steps) {
+            folder.services().clear();
+            panel.Command8->click();
+            QCOMPARE(folder.services().noticeTexts(), QStringList{notice});
+            QCOMPARE(folder.services().calls().first().ownerName, QStringLiteral("Frm1"));
+            QCOMPARE(main.window->focusWidget(), focus);
+            QVERIFY(panel.isVisible());
+            QCOMPARE(count(folder, "IDE") + count(folder, "Answer"), 0);
+            fill();
+        }
+        folder.services().clear();
+        panel.Command8->click();
+        QCOMPARE(folder.services().noticeTexts(), QStringList());
+        QCOMPARE(folder.scalar("SELECT FName || \"Group\" FROM IDE WHERE Code = '7'").toString(),
+                 QStringLiteral(" G"));
+        QCOMPARE(count(folder, "Answer WHERE Code = '7'"), 1);
+    }
+
+    // A refused code stores neither row, whichever of the two the file refuses, and keeps
+    // the panel filled in so that the operator can change the code and save again.
+    void refusedCodeStoresNeither_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("answerRowExists");
+        QTest::newRow("code in use") << "5" << true;
+        QTest::newRow("blanks: only the answer row collides") << " 5 " << true;
+        QTest::newRow("only the subject row collides") << "5" << false;
+    }
+    void refusedCodeStoresNeither()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, answerRowExists);
+        TestProgramFolder folder;
+        folder.addSubject("5");
+        if (!answerRowExists)
+            folder.exec("DELETE FROM Answer");
+        const int subjects = count(folder, "IDE");
+        const int answers = count(folder, "Answer");
+        MainWindow main(folder);
+        RegistrationPanel& panel = main.panel();
+        main.window->Command1->click();
+        fillParticulars(panel, typed);
+        panel.Command8->click();
+
+        QCOMPARE(folder.services().noticeTexts(), QStringList{kNoticeCodeUsed});
+        QCOMPARE(count(folder, "IDE"), subjects);
+        QCOMPARE(count(folder, "Answer"), answers);
+        QVERIFY(panel.isVisible());
+        QCOMPARE(panel.Text11->text(), typed);
+        QCOMPARE(panel.Text6->text(), kFirstName);
+        QCOMPARE(panel.Text9->text().isEmpty(), false);
+
+        folder.services().clear();
+        panel.Text11->setText("6");
+        panel.Command8->click();
+        QCOMPARE(folder.services().noticeTexts(), QStringList());
+        QVERIFY(!panel.isVisible());
+        QCOMPARE(folder.scalar("SELECT FName || Sen || Tahsil FROM IDE WHERE Code = '6'").toString(),
+                 kFirstName + "34" + kEducation);
+        QCOMPARE(count(folder, "Answer WHERE Code = '6'"), 1);
+        QCOMPARE(count(folder, "IDE"), subjects + 1);
+    }
+
+    void storesCodeAsTypedAndAnswerCodeTrimmed()
+    {
+        TestProgramFolder folder;
+        MainWindow main(folder);
+        main.window->Command1->click();
+        fillParticulars(main.panel(), QStringLiteral(" 8 "));
+        main.panel().Command8->click();
+        QCOMPARE(folder.scalar("SELECT Code FROM IDE").toString(), QStringLiteral(" 8 "));
+        QCOMPARE(folder.scalar("SELECT Code FROM Answer").toString(), QStringLiteral("8"));
+    }
+
+    void cancelStoresNothing()
+    {
+        TestProgramFolder folder;
+        folder.addSubject("3");
+        MainWindow main(folder);
+        RegistrationPanel& panel = main.panel();
+        main.window->Command1->click();
+        QCOMPARE(panel.Text11->text(), QStringLiteral("4"));
+        fillParticulars(panel, panel.Text11->text());
+        panel.Command10->click();
+        QVERIFY(!panel.isVisible());
+        QVERIFY(main.window->Command1->isEnabled());
+        QCOMPARE(count(folder, "IDE"), 1);
+        QCOMPARE(count(folder, "Answer"), 1);
+        // The next registration starts clean.
+        main.window->Command1->click();
+        QCOMPARE(panel.Text6->text(), QString());
+        QCOMPARE(panel.Text11->text(), QStringLiteral("4"));
+    }
+
+    void ageBoxTakesDigitsOnly()
+    {
+        TestProgramFolder folder;
+        MainWindow main(folder);
+        RegistrationPanel& panel = main.panel();
+        main.window->Command1->click();
+        typeText(panel.Text5, QStringLiteral("3a"));
+        QCOMPARE(panel.Text5->text(), QStringLiteral("3"));
+        QCOMPARE(folder.services().noticeTexts(), QStringList{kNoticeDigits});
+        QCOMPARE(folder.services().callsOf(ScriptedDesktopServices::Kind::Beep).size(), 1);
+        typeText(panel.Text5, QStringLiteral("۴"));
+        QCOMPARE(folder.services().noticeTexts().size(), 2);
+        QTest::keyClick(panel.Text5, Qt::Key_Backspace);
+        typeText(panel.Text5, QStringLiteral("456"));
+        QCOMPARE(panel.Text5->text(), QStringLiteral("45")); // two characters at most
+        QCOMPARE(folder.services().noticeTexts().size(), 2);
+    }
+};
+
+QTEST_MAIN(TestRegistration)
+#include "test_registration.moc"
