@@ -76,7 +76,7 @@ QString authorSurname()
 
 QString programmerLine()
 {
-    return QStringLiteral("Korvelind - programming and support: Korvelind software group");
+    return QStringLiteral("Korvelind software group");
 }
 
 } // namespace

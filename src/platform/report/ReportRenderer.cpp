@@ -32,17 +32,28 @@ void drawText(QPainter& painter, const Item& item, const QRectF& rect, double fo
     option.setWrapMode(item.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
-    layout.beginLayout();
-    double y = 0;
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(rect.width());
-        line.setPosition(QPointF(0, y));
-        y += line.height();
+    auto layOut = [&layout, &rect] {
+        layout.beginLayout();
+        double height = 0;
+        for (;;) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(rect.width());
+            line.setPosition(QPointF(0, height));
+            height += line.height();
+        }
+        layout.endLayout();
+        return height;
+    };
+    double y = layOut();
+    // Wrapped text taller than its box is set smaller (down to 60%) rather than cut off:
+    // the substituted fonts run taller and wider than the ones the layouts were made for.
+    for (double factor = 0.9; y > rect.height() * 1.05 && layout.lineCount() > 1 && factor > 0.55;
+         factor -= 0.1) {
+        layout.setFont(QFont(makeFont(item.font, fontScale * factor), painter.device()));
+        y = layOut();
     }
-    layout.endLayout();
     double dy = 0;
     if (item.alignment & Qt::AlignVCenter)
         dy = qMax(0.0, (rect.height() - y) / 2);
@@ -52,10 +63,12 @@ void drawText(QPainter& painter, const Item& item, const QRectF& rect, double fo
     const QPointF origin = rect.topLeft() + QPointF(0, dy);
     // Lines that start below the box are cut off, as a label clips its text; the first
     // line is always drawn.
-    for (const QGlyphRun& run : layout.glyphRuns()) {
-        if (run.boundingRect().top() > 0 && run.boundingRect().top() + dy >= rect.height())
-            continue;
-        painter.drawGlyphRun(origin, run);
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        if (i > 0 && line.y() + dy >= rect.height() - 0.5)
+            break;
+        for (const QGlyphRun& run : line.glyphRuns())
+            painter.drawGlyphRun(origin, run);
     }
 }
 
