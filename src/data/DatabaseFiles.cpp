@@ -60,6 +60,7 @@ public:
         }
         return db.commit();
     }
+    // SQLite's quick check over the whole file, then the tables (for a file from elsewhere).
     QString checkTables(const QStringList& tables)
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
@@ -119,6 +120,38 @@ QString checkFile(const QString& path, const QStringList& tables)
     return connection.checkTables(tables);
 }
 
+// At start the program's own files are checked on the shared connection the windows use
+// next, so each file is opened once.
+QString checkOwnFile(const QString& path, const QStringList& tables)
+{
+    if (!Database::hasSqliteHeader(path))
+        return QStringLiteral("it is not a Korvelind database file");
+    QString error;
+    QSqlDatabase db = Database::connection(path, &error);
+    if (!db.isOpen())
+        return error;
+    QSqlQuery query(db);
+    for (const QString& table : tables) {
+        query.prepare(QStringLiteral(
+            "SELECT count(*) FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"));
+        query.addBindValue(table);
+        if (!query.exec() || !query.next()) {
+            const QString fault = query.lastError().text();
+            query = QSqlQuery();
+            db = QSqlDatabase();
+            Database::close(path);
+            return fault;
+        }
+        if (query.value(0).toInt() != 1) {
+            query = QSqlQuery();
+            db = QSqlDatabase();
+            Database::close(path);
+            return QStringLiteral("the table %1 is missing").arg(table);
+        }
+    }
+    return QString();
+}
+
 QString prepareOne(const QString& path, const QStringList& tables,
                    bool (*create)(const QString&, QString*))
 {
@@ -128,7 +161,7 @@ QString prepareOne(const QString& path, const QStringList& tables,
             return QString();
         return QStringLiteral("The database file could not be created:\n%1\n%2").arg(path, fault);
     }
-    fault = checkFile(path, tables);
+    fault = checkOwnFile(path, tables);
     if (fault.isEmpty())
         return QString();
     return QStringLiteral("The database file cannot be used and was left as it is:\n%1\n(%2)")
