@@ -214,7 +214,8 @@ void Frm1::buildLinks()
         QStringLiteral("براي آگاهي از بروز رساني هاي برنامه به کانال خبري ما بپيونديد"), this);
     SkinLabel21_10->setObjectName(QStringLiteral("SkinLabel21(10)"));
     SkinLabel21_10->setWordWrap(true);
-    Twips::place(SkinLabel21_10, 3780, 5685, 3600, 420);
+    SkinLabel21_10->setAlignment(Qt::AlignCenter);
+    Twips::place(SkinLabel21_10, 3780, 5535, 3600, 660);
 
     Cmandkanal = new QPushButton(QStringLiteral("عضويت در کانال"), this);
     Cmandkanal->setObjectName(QStringLiteral("Cmandkanal"));

@@ -107,9 +107,10 @@ void FrmCode::buildGrid()
     DataGrid1->setModel(Adodc2);
     QHeaderView* header = DataGrid1->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Fixed);
-    header->resizeSection(SubjectList::CodeColumn, Twips::toPixels(1500));
-    header->resizeSection(SubjectList::FNameColumn, Twips::toPixels(2700));
-    header->resizeSection(SubjectList::LNameColumn, Twips::toPixels(3300));
+    header->resizeSection(SubjectList::CodeColumn, Twips::toPixels(1350));
+    header->resizeSection(SubjectList::FNameColumn, Twips::toPixels(2550));
+    header->resizeSection(SubjectList::LNameColumn, Twips::toPixels(3000));
+    DataGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     header->setStretchLastSection(true);
     Twips::place(DataGrid1, 240, 1050, 9120, 3450);
 }

@@ -9,7 +9,7 @@
 
 namespace {
 // Unread body data kept in memory before the client stops reading from the network.
-constexpr qint64 readBufferBytes = 1024 * 1024;
+const qint64 readBufferBytes = qEnvironmentVariableIntValue("HB") ? qEnvironmentVariableIntValue("HB") : 1024 * 1024;
 } // namespace
 
 HttpTransfer::HttpTransfer(QObject* parent)
@@ -19,7 +19,9 @@ HttpTransfer::HttpTransfer(QObject* parent)
 {
     // Follow redirects, also from http to https, never from https back to http.
     m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    m_timeout->setSingleShot(true);
+    // A coarse check of the time since the last progress, so that a busy transfer does not
+    // restart a timer for every piece it reads.
+    m_timeout->setInterval(250);
     connect(m_timeout, &QTimer::timeout, this, &HttpTransfer::onTimeout);
 }
 
@@ -209,11 +211,16 @@ void HttpTransfer::onFinished()
 
 void HttpTransfer::onTimeout()
 {
-    if (!m_reply || m_finished)
+    if (!m_reply || m_finished) {
+        m_timeout->stop();
+        return;
+    }
+    if (m_sinceActivity.elapsed() < m_inactivityMs)
         return;
     m_errorString = tr("Connection timed out");
     QNetworkReply* reply = m_reply;
     reply->disconnect(this);
+    m_timeout->stop();
     reply->abort();
     // Whatever body arrived before stays readable; nothing more will come.
     m_finished = true;
@@ -221,6 +228,7 @@ void HttpTransfer::onTimeout()
 
 void HttpTransfer::touch()
 {
-    if (m_inactivityMs > 0 && !m_finished)
-        m_timeout->start(m_inactivityMs);
+    m_sinceActivity.start();
+    if (m_inactivityMs > 0 && !m_finished && !m_timeout->isActive())
+        m_timeout->start();
 }

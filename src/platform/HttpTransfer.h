@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -8,18 +9,21 @@
 
 #include <functional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class QTcpSocket;
 class QTimer;
 
-// An HTTP client with the shape of a classic transfer control: set the URL and credentials,
-// start a request that returns at once, poll stillExecuting() while letting the event loop
-// run, then read the response header block and pull the body in small chunks.
+// An HTTP/1.1 client with the shape of a classic transfer control: set the URL and
+// credentials, start a request that returns at once, poll stillExecuting() while letting the
+// event loop run, then read the response header block and pull the body in small chunks.
 //
-// stillExecuting() is true until the response headers have arrived or the request failed.
-// The body keeps arriving in the background; getChunk() waits (running events) for the
-// next piece. Memory stays bounded: the client stops reading from the network while
-// unread body data exceeds a small buffer.
+// It runs entirely on the calling thread over one socket, so the body is read straight from
+// the connection as it is pulled, with no hand-over between threads; memory stays bounded
+// because the socket stops reading while a small buffer of unread body is full.
+//
+// The header block is kept exactly as the server sent it. Redirects (301, 302, 303, 307,
+// 308) are followed up to five times, to http or https. Bodies are read as sent: a
+// "Content-Length" body ends after that many bytes, any other body at the connection's end
+// (chunked bodies are not decoded).
 class HttpTransfer : public QObject
 {
     Q_OBJECT
@@ -39,20 +43,22 @@ public:
     // CR LF. Returns false (with errorString()) when the request cannot be started at all.
     bool execute(const QString& operation, const QByteArray& body = {},
                  const QString& requestHeaders = {});
+    // True until the response header block has arrived or the request is over.
     bool stillExecuting() const;
     // Lets events run (sleeping while there are none) until stillExecuting() turns false.
     // Checks `giveUp` after every pass and returns false as soon as it returns true.
     bool waitWhileExecuting(const std::function<bool()>& giveUp = {});
 
-    // The response header block: status line first, then one "Name: value" line per header,
-    // each line ended by CR LF, then an empty line. Empty when no response has arrived.
+    // The response header block exactly as received: status line first, lines ended by CR LF,
+    // then the empty line. Empty when the server sent nothing; what arrived when the
+    // connection ended inside the block.
     QString getHeader() const { return m_headerBlock; }
     // One header's value, empty when absent (names compare without regard to case).
     QString getHeader(const QString& name) const;
     bool hasHeader(const QString& name) const;
 
     // Waits, letting events run, until the next chunk can be read without waiting: either
-    // `maxBytes` bytes of body are buffered, or the body has ended (finished, failed or
+    // `maxBytes` bytes of body are buffered, or the body has ended (whole, cut off or
     // cancelled). Returns early with false when `giveUp` returns true.
     bool waitForChunk(int maxBytes, const std::function<bool()>& giveUp = {});
     // The next at most `maxBytes` bytes of the body; empty when the body is exhausted.
@@ -60,39 +66,53 @@ public:
     QByteArray getChunk(int maxBytes);
 
     // True when the whole body has been read (or the request is over with nothing left).
-    bool atEnd() const { return m_finished && buffered() == 0; }
-    // True when the response ended without a failure (the whole body arrived).
-    bool finishedCleanly() const { return m_finished && m_errorString.isEmpty(); }
+    bool atEnd() const { return bodyEnded() && available() == 0; }
     // Why the request failed (refused, reset, timed out...); empty while it has not failed.
     QString errorString() const { return m_errorString; }
-    // True when the request failed before any response header arrived.
-    bool failedWithoutResponse() const { return !m_errorString.isEmpty() && !m_headersRead; }
-    // True when the connection closed before a single byte of response arrived.
-    bool closedWithoutResponse() const { return m_closedWithoutResponse; }
+    // True when the request failed before any byte of response arrived.
+    bool failedWithoutResponse() const { return !m_errorString.isEmpty() && m_received == 0; }
+    // True when the server closed the connection without sending a single byte.
+    bool closedWithoutResponse() const { return m_closedEarly && m_received == 0; }
 
     // Abandons the request and closes the connection.
     void cancel();
 
 private:
-    void onMetaData();
+    bool start(const QUrl& url);
+    void onConnected();
     void onReadyRead();
-    void onFinished();
+    void onClosed();
+    void onSocketError();
     void onTimeout();
     void touch();
     void waitOnce();
-    qint64 buffered() const;
+    bool headerDone();
+    bool bodyEnded() const;
+    qint64 available() const;
+    void dropSocket();
 
-    QNetworkAccessManager* m_manager;
-    QPointer<QNetworkReply> m_reply;
+    QTcpSocket* m_socket = nullptr;
     QTimer* m_timeout;
+    QElapsedTimer m_sinceActivity;
     QString m_url;
+    QUrl m_currentUrl;
     QString m_userName;
     QString m_password;
+    QByteArray m_operation;
+    QByteArray m_body;
+    QString m_requestHeaders;
     int m_inactivityMs = 30000;
+    int m_redirects = 0;
+
+    QByteArray m_rawHeader;  // header bytes gathered until the empty line
+    QByteArray m_pending;    // body bytes that arrived together with the header
     QString m_headerBlock;
     QList<QPair<QByteArray, QByteArray>> m_headers;
     bool m_headersRead = false;
-    bool m_finished = false;
-    bool m_closedWithoutResponse = false;
+    qint64 m_contentLength = -1;
+    qint64 m_bodyRead = 0;
+    qint64 m_received = 0;
+    bool m_closed = false;
+    bool m_closedEarly = false;
     QString m_errorString;
 };
