@@ -159,12 +159,13 @@ QString prepareOne(const QString& path, const QStringList& tables,
     if (!QFileInfo::exists(path)) {
         if (create(path, &fault))
             return QString();
-        return QStringLiteral("The database file could not be created:\n%1\n%2").arg(path, fault);
+        return QStringLiteral("پرونده پايگاه داده ساخته نشد:\n%1\n%2").arg(path, fault);
     }
     fault = checkOwnFile(path, tables);
     if (fault.isEmpty())
         return QString();
-    return QStringLiteral("The database file cannot be used and was left as it is:\n%1\n(%2)")
+    return QStringLiteral(
+        "اين پرونده پايگاه داده قابل استفاده نيست و دست نخورده باقي ماند:\n%1\n(%2)")
         .arg(path, fault);
 }
 
