@@ -120,6 +120,7 @@ QLineEdit* RegistrationPanel::addBox(const char* name, const QString& caption, i
     auto* label = new SkinLabel(caption, this);
     label->setObjectName(QLatin1String(name) + QStringLiteral("Caption"));
     label->setBuddy(box);
+    label->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
     Twips::place(label, left + boxWidth + captionGap, top, captionWidth, rowHeight);
     return box;
 }
@@ -138,6 +139,7 @@ QComboBox* RegistrationPanel::addList(const char* name, const QString& caption,
     auto* label = new SkinLabel(caption, this);
     label->setObjectName(QLatin1String(name) + QStringLiteral("Caption"));
     label->setBuddy(list);
+    label->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
     Twips::place(label, left + boxWidth + captionGap, top, captionWidth, rowHeight);
     return list;
 }

@@ -130,6 +130,7 @@ void FrmTest::buildSubjectFrame()
         auto* label = new QLabel(boxes.at(i).caption, Frame1);
         label->setObjectName(QLatin1String(boxes.at(i).name) + QStringLiteral("Caption"));
         label->setBuddy(box);
+        label->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
         Twips::place(label, cellLeft + boxWidth + 45, top, labelWidth, 390);
         box->setAccessibleName(boxes.at(i).caption);
         *boxes.at(i).member = box;
@@ -156,7 +157,7 @@ void FrmTest::buildRunningControls()
 
     Frame2 = new QGroupBox(this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    Twips::place(Frame2, 3000, 4920, 4005, 2580);
+    Twips::place(Frame2, 3000, 4860, 4005, 2700);
     m_optionGroup = new QButtonGroup(this);
     const QStringList captions = {
         QStringLiteral("به شدت موافق"), QStringLiteral("خيلي موافق"), QStringLiteral("موافق"),
@@ -168,7 +169,7 @@ void FrmTest::buildRunningControls()
     for (int i = 0; i < Keying::optionCount; ++i) {
         auto* option = new QRadioButton(captions.at(i), Frame2);
         option->setObjectName(QStringLiteral("Option%1").arg(i + 1));
-        Twips::place(option, 300, 330 + i * 315, 3405, 300);
+        Twips::place(option, 300, 570 + i * 290, 3405, 270);
         m_optionGroup->addButton(option, i + 1);
         *members[i] = option;
     }
@@ -188,6 +189,9 @@ void FrmTest::buildRunningControls()
     Lbl1 = new QLabel(this);
     Lbl1->setObjectName(QStringLiteral("Lbl1"));
     Twips::place(Lbl1, 9120, 2940, 555, 375);
+    // Lbl1 only carries the wording over to SkinLbl5; shown, its few clipped letters would
+    // sit over the instructions.
+    Lbl1->hide();
 
     for (QWidget* hidden : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame2),
                             static_cast<QWidget*>(SkinLbl5), static_cast<QWidget*>(Text6),

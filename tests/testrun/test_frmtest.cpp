@@ -1,0 +1,352 @@
+#include "Frm1.h"
+#include "FrmTest.h"
+#include "PersianFonts.h"
+#include "RegistrationPanel.h"
+#include "TestProgramFolder.h"
+#include "TestRun.h"
+#include "TypeText.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString kNoCode = QStringLiteral("شما بايد شماره آزمودني مورد نظر را وارد كنيد");
+const QString kNoSubject = QStringLiteral("فردي با اين مشخصات وجود ندارد");
+const QString kStart = QStringLiteral("شروع");
+const QString kEnd = QStringLiteral("پايان");
+const QString kDigits = QStringLiteral("شما بايد عدد وارد كنيد");
+
+// The option an item is answered with in the runs below, and the value that stores.
+int optionFor(int item)
+{
+    return item % 7 + 1;
+}
+QString keyedFor(int item)
+{
+    const int option = optionFor(item);
+    return QString::number(item == 16 || item == 24 ? option : 8 - option);
+}
+
+QString answerInFile(TestProgramFolder& folder, const QString& code, int item)
+{
+    return folder.scalar(QStringLiteral("SELECT \"%1\" FROM Answer WHERE Code = ?").arg(item),
+                         {code})
+        .toString();
+}
+
+QString checkedOptions(const FrmTest& window)
+{
+    QString names;
+    for (QRadioButton* option : window.options())
+        if (option->isChecked())
+            names += option->objectName();
+    return names;
+}
+
+void grab(QWidget* widget, const QString& name)
+{
+    if (qEnvironmentVariableIsSet("KORV_GRAB"))
+        widget->grab().save(qEnvironmentVariable("KORV_GRAB") + "/" + name + ".png");
+}
+
+// A program folder with subject "5" and a test window opened for it and started.
+struct StartedRun
+{
+    StartedRun(const QVariantMap& answers = {})
+    {
+        folder.addSubject("5", {{"FName", QStringLiteral("سارا")}, {"Sen", "29"}}, answers);
+        folder.services().queueInput("5");
+        window = TestRun::open(folder.context(), nullptr);
+        if (window) {
+            window->show();
+            window->Command1->click();
+        }
+    }
+    TestProgramFolder folder;
+    std::unique_ptr<FrmTest> window;
+};
+
+} // namespace
+
+class TestFrmTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { PersianFonts::install(); }
+
+    void codePrompt_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("notice"); // empty: the window opens for that subject
+        QTest::newRow("empty") << "" << kNoCode;
+        QTest::newRow("unknown") << "99" << kNoSubject;
+        QTest::newRow("used as typed, blank kept") << " 5" << kNoSubject;
+        QTest::newRow("apostrophe finds no subject") << "5' OR '1'='1" << kNoSubject;
+        QTest::newRow("apostrophe alone") << "'" << kNoSubject;
+        QTest::newRow("registered code") << "5" << "";
+        QTest::newRow("registered code with apostrophe") << "O'Neil" << "";
+    }
+    void codePrompt()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, notice);
+        TestProgramFolder folder;
+        folder.addSubject("5", {{"FName", "Five"}});
+        folder.addSubject("O'Neil", {{"FName", "Neil"}});
+        folder.services().queueInput(typed);
+        std::unique_ptr<FrmTest> window = TestRun::open(folder.context(), nullptr);
+
+        const auto prompts = folder.services().callsOf(ScriptedDesktopServices::Kind::InputBox);
+        QCOMPARE(prompts.size(), 1);
+        QCOMPARE(prompts.first().text, QStringLiteral(" Plese Insert Code "));
+        QCOMPARE(prompts.first().title, QStringLiteral("Enter Code "));
+        QCOMPARE(folder.services().noticeTexts(), notice.isEmpty() ? QStringList() : QStringList{notice});
+        QCOMPARE(window == nullptr, !notice.isEmpty());
+        if (window) {
+            QCOMPARE(window->Text1->text(), typed);
+            QCOMPARE(window->Text14->text(), typed);
+        }
+        QCOMPARE(folder.scalar("SELECT count(*) FROM Answer").toInt(), 2);
+    }
+
+    void waitsThenRuns()
+    {
+        TestProgramFolder folder;
+        folder.addSubject("5", {{"FName", QStringLiteral("سارا")}});
+        folder.services().queueInput("5");
+        std::unique_ptr<FrmTest> window = TestRun::open(folder.context(), nullptr);
+        QVERIFY(window);
+        window->show();
+        grab(window.get(), "frmtest-waiting");
+        for (QWidget* shown : {(QWidget*)window->SkinLabel3, (QWidget*)window->SkinLabel4,
+                               (QWidget*)window->SkinLabel5, (QWidget*)window->Command1})
+            QVERIFY2(shown->isVisible(), qPrintable(shown->objectName()));
+        for (QWidget* hidden : {(QWidget*)window->Frame1, (QWidget*)window->Frame2,
+                                (QWidget*)window->Text6, (QWidget*)window->CmdBack,
+                                (QWidget*)window->CmdNext, (QWidget*)window->Command5,
+                                (QWidget*)window->SkinLbl5, (QWidget*)window->Text12})
+            QVERIFY2(!hidden->isVisible(), qPrintable(hidden->objectName()));
+
+        window->Command1->click();
+        for (QWidget* shown : {(QWidget*)window->Frame1, (QWidget*)window->Frame2,
+                               (QWidget*)window->Text6, (QWidget*)window->CmdBack,
+                               (QWidget*)window->CmdNext, (QWidget*)window->Command5,
+                               (QWidget*)window->SkinLbl5})
+            QVERIFY2(shown->isVisible(), qPrintable(shown->objectName()));
+        for (QWidget* hidden : {(QWidget*)window->SkinLabel3, (QWidget*)window->SkinLabel4,
+                                (QWidget*)window->SkinLabel5, (QWidget*)window->Command1})
+            QVERIFY2(!hidden->isVisible(), qPrintable(hidden->objectName()));
+        QCOMPARE(window->Text6->text(), QStringLiteral("1"));
+        QCOMPARE(window->Frame2->title(), QStringLiteral("1"));
+        QCOMPARE(window->SkinLbl5->text(),
+                 folder.scalar("SELECT QUs FROM QU WHERE ID = '1'").toString());
+        QCOMPARE(window->Text3->text(), QStringLiteral("سارا"));
+        QCOMPARE(window->focusWidget(), window->Text1);
+        window->Option3->click();
+        grab(window.get(), "frmtest-running");
+    }
+
+    // Registration and a test run of one subject through the main window, answering all 31
+    // items; the answers land keyed in the file.
+    void registersAndAnswersEveryItem()
+    {
+        TestProgramFolder folder;
+        folder.addSubject("12");
+        auto* main = new Frm1(folder.context());
+        main->formLoad();
+        main->show();
+        main->Command1->click();
+        RegistrationPanel& panel = *main->Frame10;
+        QCOMPARE(panel.Text11->text(), QStringLiteral("13"));
+        typeText(panel.Text6, QStringLiteral("Nika"));
+        typeText(panel.Text4, QStringLiteral("Sadri"));
+        typeText(panel.Text5, QStringLiteral("27"));
+        typeText(panel.Text7, QStringLiteral("MA"));
+        panel.Combo1->setCurrentIndex(0);
+        panel.Combo2->setCurrentIndex(1);
+        panel.Combo3->setCurrentIndex(0);
+        panel.Command8->click();
+        QCOMPARE(folder.services().noticeTexts(), QStringList());
+
+        folder.services().queueInput("13");
+        QStringList visited;
+        bool driven = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* window = qobject_cast<FrmTest*>(QApplication::activeModalWidget());
+            if (!window)
+                return;
+            window->Command1->click();
+            for (int item = 1; item <= 31; ++item) {
+                visited << window->Frame2->title();
+                window->options().at(optionFor(item) - 1)->click();
+                window->CmdNext->click();
+            }
+            driven = window->Text6->text() == QLatin1String("31");
+            typeText(window->Text3, QStringLiteral("a"));
+            window->Command5->click();
+        });
+        // Should the window not be driven, it is closed so that the test ends.
+        QTimer::singleShot(20000, this, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        main->Command2->click();
+
+        QVERIFY(driven);
+        QCOMPARE(visited.size(), 31);
+        QCOMPARE(visited.last(), QStringLiteral("31"));
+        QCOMPARE(folder.services().noticeTexts(), QStringList{kEnd});
+        for (int item = 1; item <= 31; ++item)
+            QCOMPARE(answerInFile(folder, "13", item), keyedFor(item));
+        QCOMPARE(answerInFile(folder, "12", 1), QString());
+        QCOMPARE(folder.scalar("SELECT FName FROM IDE WHERE Code = '13'").toString(),
+                 QStringLiteral("Nikaa"));
+        delete main;
+    }
+
+    void backAtItemOneRestsThenRestarts()
+    {
+        StartedRun run;
+        FrmTest& window = *run.window;
+        const QString question = window.SkinLbl5->text();
+        window.CmdBack->click();
+        QCOMPARE(window.Text6->text(), QStringLiteral("0"));
+        QCOMPARE(window.Frame2->title(), QStringLiteral("1"));
+        QCOMPARE(window.SkinLbl5->text(), question);
+        QCOMPARE(run.folder.services().noticeTexts(), QStringList());
+        // An option chosen at rest still answers item 1.
+        window.Option1->click();
+        window.CmdBack->click();
+        QCOMPARE(run.folder.services().noticeTexts(), QStringList{kStart});
+        QCOMPARE(window.Text6->text(), QStringLiteral("1"));
+        QCOMPARE(checkedOptions(window), QStringLiteral("Option1"));
+        QCOMPARE(answerInFile(run.folder, "5", 1), QStringLiteral("7"));
+    }
+
+    void typedCounterPastTheEnd()
+    {
+        StartedRun run;
+        FrmTest& window = *run.window;
+        window.Text6->selectAll();
+        typeText(window.Text6, QStringLiteral("4"));
+        QCOMPARE(window.Frame2->title(), QStringLiteral("4"));
+        window.Option2->click(); // not committed yet
+        typeText(window.Text6, QStringLiteral("5"));
+        QCOMPARE(run.folder.services().noticeTexts(), QStringList{kEnd});
+        QCOMPARE(window.Text6->text(), QStringLiteral("31"));
+        QCOMPARE(window.Frame2->title(), QStringLiteral("31"));
+        QCOMPARE(answerInFile(run.folder, "5", 4), QStringLiteral("6"));
+    }
+
+    void counterEdits()
+    {
+        StartedRun run;
+        FrmTest& window = *run.window;
+        typeText(window.Text6, QStringLiteral("x"));
+        QCOMPARE(window.Text6->text(), QStringLiteral("1"));
+        QCOMPARE(run.folder.services().noticeTexts(), QStringList{kDigits});
+        QCOMPARE(run.folder.services().callsOf(ScriptedDesktopServices::Kind::Beep).size(), 1);
+        typeText(window.Text6, QStringLiteral("6"));
+        QCOMPARE(window.Frame2->title(), QStringLiteral("16"));
+        // Deleting the last character shows item 1.
+        window.Text6->setText(QStringLiteral("7"));
+        window.Text6->end(false);
+        QTest::keyClick(window.Text6, Qt::Key_Backspace);
+        QCOMPARE(window.Text6->text(), QStringLiteral("1"));
+        QCOMPARE(window.Frame2->title(), QStringLiteral("1"));
+        // Enter in the counter moves on, like Next.
+        QTest::keyClick(window.Text6, Qt::Key_Return);
+        QCOMPARE(window.Text6->text(), QStringLiteral("2"));
+        // The age box takes digits only, three at most.
+        window.Text5->clear();
+        typeText(window.Text5, QStringLiteral("1a234"));
+        QCOMPARE(window.Text5->text(), QStringLiteral("123"));
+        QCOMPARE(run.folder.services().noticeTexts().size(), 2);
+    }
+
+    // Visited items show their answer; an item skipped shows none and stays empty in the file.
+    void revisitsAndLeavesUnansweredEmpty()
+    {
+        StartedRun run;
+        FrmTest& window = *run.window;
+        window.Option2->click();
+        window.CmdNext->click();
+        window.CmdNext->click();
+        window.Option7->click();
+        window.CmdBack->click();
+        QCOMPARE(checkedOptions(window), QString());
+        window.CmdBack->click();
+        QCOMPARE(checkedOptions(window), QStringLiteral("Option2"));
+        window.Text6->setText(QStringLiteral("3"));
+        QCOMPARE(checkedOptions(window), QStringLiteral("Option7"));
+        window.Command5->click();
+        QVERIFY(!window.isVisible());
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+        QCOMPARE(answerInFile(run.folder, "5", 1), QStringLiteral("6"));
+        QVERIFY(run.folder.scalar("SELECT \"2\" FROM Answer").isNull());
+        QCOMPARE(answerInFile(run.folder, "5", 3), QStringLiteral("1"));
+    }
+
+    void reversedItemsStoreTheOtherWay()
+    {
+        StartedRun run;
+        FrmTest& window = *run.window;
+        for (const QString item : {"15", "16", "24"}) {
+            window.Text6->setText(item);
+            window.Option1->click();
+        }
+        window.Command5->click();
+        QCOMPARE(answerInFile(run.folder, "5", 15), QStringLiteral("7"));
+        QCOMPARE(answerInFile(run.folder, "5", 16), QStringLiteral("1"));
+        QCOMPARE(answerInFile(run.folder, "5", 24), QStringLiteral("1"));
+    }
+
+    // The close box keeps the answers chosen since the last commit; Esc is save and exit.
+    void closingKeepsAnswers_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("close box") << false;
+        QTest::newRow("Esc") << true;
+    }
+    void closingKeepsAnswers()
+    {
+        QFETCH(bool, escape);
+        StartedRun run;
+        FrmTest& window = *run.window;
+        window.Option4->click();
+        window.CmdNext->click();
+        window.Option5->click(); // item 2: chosen, not yet committed
+        if (escape)
+            QTest::keyClick(&window, Qt::Key_Escape);
+        else
+            window.close();
+        QVERIFY(!window.isVisible());
+        QCOMPARE(answerInFile(run.folder, "5", 1), QStringLiteral("4"));
+        QCOMPARE(answerInFile(run.folder, "5", 2), QStringLiteral("3"));
+    }
+
+    void secondRunShowsEarlierAnswers()
+    {
+        StartedRun run({{"1", "7"}, {"16", "7"}});
+        FrmTest& window = *run.window;
+        QCOMPARE(checkedOptions(window), QStringLiteral("Option1"));
+        window.Text6->setText(QStringLiteral("16"));
+        QCOMPARE(checkedOptions(window), QStringLiteral("Option7"));
+        window.Text6->setText(QStringLiteral("1"));
+        window.Option6->click();
+        window.Command5->click();
+        QCOMPARE(answerInFile(run.folder, "5", 1), QStringLiteral("2"));
+        QCOMPARE(answerInFile(run.folder, "5", 16), QStringLiteral("7"));
+    }
+};
+
+QTEST_MAIN(TestFrmTest)
+#include "test_frmtest.moc"
