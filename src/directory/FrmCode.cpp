@@ -36,7 +36,7 @@ QComboBox* filterBox(QWidget* parent, const char* name, SkinLabel* caption)
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMaxVisibleItems(12);
     caption->setBuddy(box);
-    box->setAccessibleName(caption->text().trimmed());
+    box->setAccessibleName(caption->text());
     return box;
 }
 

@@ -206,6 +206,13 @@ private slots:
         typeText(edit, "علی");
         QCOMPARE(window->DataCombo6->currentText(), QString("علی"));
         QCOMPARE(edit->cursorPosition(), 3);
+        QCOMPARE(window->Adodc2->rowCount(), 2);
+        // Enter picks the matching entry of the list: same text, same rows.
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(window->DataCombo6->currentText(), QString("علی"));
+        QCOMPARE(window->Adodc2->rowCount(), 2);
+        QCOMPARE(window->DataCombo6->count(), 2);
+        edit->end(false);
         // A letter typed in the middle stays where it was typed.
         edit->setCursorPosition(1);
         typeText(edit, "x");
