@@ -45,6 +45,8 @@ QuestionEditorPanel::QuestionEditorPanel(Frm1& main)
     Text21->setFont(boxFont);
     Text21->setLayoutDirection(Qt::RightToLeft);
     Text21->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text21->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text21->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     QTextOption option = Text21->document()->defaultTextOption();
     option.setAlignment(Qt::AlignRight);
     option.setTextDirection(Qt::RightToLeft);

@@ -51,6 +51,9 @@ SettingsMenuPanel::SettingsMenuPanel(Frm1& main)
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setLayoutDirection(Qt::RightToLeft);
     Check1->setFont(QFont(QStringLiteral("B Nazanin"), 12, QFont::Bold));
+    // The skins make check boxes transparent, which also blanks the indicator's box; keep the
+    // box drawn so the switch's state can be seen.
+    Check1->setStyleSheet(QStringLiteral("QCheckBox { background: none; }"));
     Check1->setAccessibleName(SettingsTexts::Check1());
     Check1->setAccessibleDescription(SettingsTexts::SkinLabel21_8());
     Twips::place(Check1, 1080, 1830, 3000, 450);
