@@ -2,23 +2,28 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QSslSocket>
+#include <QTcpSocket>
 #include <QTimer>
 
 namespace {
-// Unread body data kept in memory before the client stops reading from the network.
-const qint64 readBufferBytes = qEnvironmentVariableIntValue("HB") ? qEnvironmentVariableIntValue("HB") : 1024 * 1024;
+// Body data is read from the connection in blocks of this size and handed out from memory,
+// so that small chunks cost no system call each.
+constexpr int blockBytes = 256 * 1024;
+// Read buffer of a secure connection, which decrypts into its own buffer.
+constexpr qint64 readBufferBytes = 1024 * 1024;
+constexpr int maxRedirects = 5;
+
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 } // namespace
 
 HttpTransfer::HttpTransfer(QObject* parent)
     : QObject(parent)
-    , m_manager(new QNetworkAccessManager(this))
     , m_timeout(new QTimer(this))
 {
-    // Follow redirects, also from http to https, never from https back to http.
-    m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
     // A coarse check of the time since the last progress, so that a busy transfer does not
     // restart a timer for every piece it reads.
     m_timeout->setInterval(250);
@@ -27,57 +32,203 @@ HttpTransfer::HttpTransfer(QObject* parent)
 
 HttpTransfer::~HttpTransfer()
 {
-    cancel();
+    dropSocket();
 }
 
 bool HttpTransfer::execute(const QString& operation, const QByteArray& body,
                            const QString& requestHeaders)
 {
     cancel();
+    m_operation = operation.toLatin1();
+    m_body = body;
+    m_requestHeaders = requestHeaders;
+    m_redirects = 0;
+    m_errorString.clear();
+    return start(QUrl(m_url, QUrl::StrictMode));
+}
+
+bool HttpTransfer::start(const QUrl& url)
+{
+    m_currentUrl = url;
+    m_rawHeader.clear();
+    m_pending.clear();
+    m_pendingPos = 0;
     m_headerBlock.clear();
     m_headers.clear();
     m_headersRead = false;
-    m_finished = false;
-    m_closedWithoutResponse = false;
-    m_errorString.clear();
+    m_contentLength = -1;
+    m_bodyRead = 0;
+    m_received = 0;
+    m_closed = false;
+    m_closedEarly = false;
+    m_connected = false;
+    m_closing = false;
 
-    QUrl url(m_url, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != "http" && scheme != "https")) {
-        m_errorString = tr("URL is malformed: %1").arg(m_url);
-        m_finished = true;
+    const bool secure = scheme == QLatin1String("https");
+    if (!url.isValid() || url.host().isEmpty() || (!secure && scheme != QLatin1String("http"))) {
+        m_errorString = tr("URL is malformed: %1").arg(url.toString());
+        m_closed = true;
         return false;
     }
-    if (!m_userName.isEmpty()) {
-        url.setUserName(m_userName);
-        url.setPassword(m_password);
+    if (secure && !QSslSocket::supportsSsl()) {
+        m_errorString = tr("Secure connections are not available: %1").arg(url.toString());
+        m_closed = true;
+        return false;
     }
 
-    QNetworkRequest request(url);
-    // The body is stored exactly as sent: no transparent decompression, so the announced
-    // length and the bytes read always describe the same thing.
-    request.setRawHeader("Accept-Encoding", "identity");
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    for (const QString& line : requestHeaders.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
-        const int colon = line.indexOf(QLatin1Char(':'));
-        if (colon <= 0)
-            continue;
-        request.setRawHeader(line.left(colon).trimmed().toLatin1(),
-                             line.mid(colon + 1).trimmed().toLatin1());
+    m_socket = secure ? new QSslSocket(this) : new QTcpSocket(this);
+    if (secure)
+        m_socket->setReadBufferSize(readBufferBytes);
+    connect(m_socket, &QTcpSocket::readyRead, this, &HttpTransfer::onReadyRead);
+    connect(m_socket, &QTcpSocket::disconnected, this, &HttpTransfer::onClosed);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, &HttpTransfer::onSocketError);
+    if (secure) {
+        auto* ssl = static_cast<QSslSocket*>(m_socket);
+        connect(ssl, &QSslSocket::encrypted, this, &HttpTransfer::onConnected);
+        ssl->connectToHostEncrypted(url.host(), quint16(url.port(443)));
+    } else {
+        connect(m_socket, &QTcpSocket::connected, this, &HttpTransfer::onConnected);
+        // Unbuffered: the body goes from the connection straight into our own block buffer.
+        m_socket->connectToHost(url.host(), quint16(url.port(80)),
+                                QIODevice::ReadWrite | QIODevice::Unbuffered);
     }
-
-    m_reply = m_manager->sendCustomRequest(request, operation.toLatin1(), body);
-    m_reply->setReadBufferSize(readBufferBytes);
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpTransfer::onMetaData);
-    connect(m_reply, &QNetworkReply::readyRead, this, &HttpTransfer::onReadyRead);
-    connect(m_reply, &QNetworkReply::finished, this, &HttpTransfer::onFinished);
     touch();
+    return true;
+}
+
+void HttpTransfer::onConnected()
+{
+    touch();
+    m_connected = true;
+    const QUrl& url = m_currentUrl;
+    QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
+    if (target.isEmpty())
+        target = "/";
+    if (url.hasQuery())
+        target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
+    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    const int defaultPort = url.scheme().toLower() == QLatin1String("https") ? 443 : 80;
+    if (url.port(defaultPort) != defaultPort)
+        host += ':' + QByteArray::number(url.port());
+
+    QByteArray request = m_operation + ' ' + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
+    request += "User-Agent: Korvelind\r\nAccept: */*\r\n";
+    // The body is stored exactly as sent: the announced length and the bytes read always
+    // describe the same thing.
+    request += "Accept-Encoding: identity\r\nConnection: close\r\n";
+    if (!m_userName.isEmpty())
+        request += "Authorization: Basic "
+                   + (m_userName + QLatin1Char(':') + m_password).toUtf8().toBase64() + "\r\n";
+    for (const QString& line : m_requestHeaders.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        if (line.indexOf(QLatin1Char(':')) > 0)
+            request += line.toLatin1() + "\r\n";
+    if (!m_body.isEmpty())
+        request += "Content-Length: " + QByteArray::number(m_body.size()) + "\r\n";
+    request += "\r\n" + m_body;
+    m_socket->write(request);
+}
+
+void HttpTransfer::onReadyRead()
+{
+    touch();
+    if (m_headersRead) {
+        fill(1);
+        return;
+    }
+    if (!m_socket || !m_socket->isReadable())
+        return;
+    QByteArray data(blockBytes, Qt::Uninitialized);
+    const qint64 got = m_socket->read(data.data(), data.size());
+    if (got < 0) {
+        onClosed();
+        return;
+    }
+    data.truncate(int(got));
+    takeHeaderBytes(data);
+}
+
+void HttpTransfer::takeHeaderBytes(const QByteArray& data)
+{
+    m_received += data.size();
+    m_rawHeader += data;
+    const int end = m_rawHeader.indexOf("\r\n\r\n");
+    if (end < 0)
+        return;
+    m_pending = m_rawHeader.mid(end + 4);
+    m_pendingPos = 0;
+    m_rawHeader.truncate(end + 4);
+    headerDone();
+}
+
+bool HttpTransfer::headerDone()
+{
+    m_headerBlock = QString::fromLatin1(m_rawHeader);
+    const QList<QByteArray> lines = m_rawHeader.split('\n');
+    const QByteArray statusLine = lines.value(0).trimmed();
+    const int status = statusLine.mid(9, 3).toInt();
+    m_headers.clear();
+    for (int i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        const int colon = line.indexOf(':');
+        if (colon > 0)
+            m_headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+    }
+
+    // An interim answer ("100 Continue") is followed by the real one.
+    if (status >= 100 && status < 200 && status != 101) {
+        const QByteArray rest = m_pending.mid(m_pendingPos);
+        m_rawHeader.clear();
+        m_pending.clear();
+        m_pendingPos = 0;
+        m_headerBlock.clear();
+        m_headers.clear();
+        m_rawHeader = rest;
+        const int end = m_rawHeader.indexOf("\r\n\r\n");
+        if (end < 0)
+            return false;
+        m_pending = m_rawHeader.mid(end + 4);
+        m_rawHeader.truncate(end + 4);
+        return headerDone();
+    }
+
+    const QString location = getHeader(QStringLiteral("Location"));
+    if (isRedirect(status) && !location.isEmpty() && m_redirects < maxRedirects) {
+        const QUrl next = m_currentUrl.resolved(QUrl(location));
+        // Never from a secure address back to a plain one.
+        if (!(m_currentUrl.scheme().toLower() == QLatin1String("https")
+              && next.scheme().toLower() != QLatin1String("https"))) {
+            ++m_redirects;
+            dropSocket();
+            start(next);
+            return false;
+        }
+    }
+
+    if (hasHeader(QStringLiteral("Content-Length"))) {
+        bool ok = false;
+        const qint64 length = getHeader(QStringLiteral("Content-Length")).trimmed().toLongLong(&ok);
+        m_contentLength = ok && length >= 0 ? length : -1;
+    }
+    if (status == 204 || status == 304 || m_operation == "HEAD")
+        m_contentLength = 0;
+    m_headersRead = true;
     return true;
 }
 
 bool HttpTransfer::stillExecuting() const
 {
-    return !m_headersRead && !m_finished;
+    return !m_headersRead && !m_closed;
+}
+
+bool HttpTransfer::waitWhileExecuting(const std::function<bool()>& giveUp)
+{
+    while (stillExecuting()) {
+        waitOnce();
+        if (giveUp && giveUp())
+            return false;
+    }
+    return true;
 }
 
 QString HttpTransfer::getHeader(const QString& name) const
@@ -98,9 +249,21 @@ bool HttpTransfer::hasHeader(const QString& name) const
     return false;
 }
 
-qint64 HttpTransfer::buffered() const
+bool HttpTransfer::bodyEnded() const
 {
-    return m_reply ? m_reply->bytesAvailable() : 0;
+    if (m_closed)
+        return true;
+    return m_headersRead && m_contentLength >= 0 && m_bodyRead >= m_contentLength;
+}
+
+qint64 HttpTransfer::available() const
+{
+    if (!m_headersRead)
+        return 0;
+    qint64 bytes = m_pending.size() - m_pendingPos;
+    if (m_contentLength >= 0)
+        bytes = qMin(bytes, m_contentLength - m_bodyRead);
+    return bytes;
 }
 
 void HttpTransfer::waitOnce()
@@ -110,125 +273,153 @@ void HttpTransfer::waitOnce()
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-bool HttpTransfer::waitWhileExecuting(const std::function<bool()>& giveUp)
-{
-    while (stillExecuting()) {
-        waitOnce();
-        if (giveUp && giveUp())
-            return false;
-    }
-    return true;
-}
-
 bool HttpTransfer::waitForChunk(int maxBytes, const std::function<bool()>& giveUp)
 {
-    while (!m_finished && buffered() < maxBytes) {
+    while (!m_headersRead && !m_closed) {
         if (giveUp && giveUp())
             return false;
         waitOnce();
     }
-    return true;
+    for (;;) {
+        qint64 needed = maxBytes;
+        if (m_contentLength >= 0)
+            needed = qMin(needed, m_contentLength - m_bodyRead);
+        if (available() < needed)
+            fill(int(needed));
+        if (bodyEnded() || available() >= needed)
+            return true;
+        if (giveUp && giveUp())
+            return false;
+        waitOnce();
+    }
 }
 
 QByteArray HttpTransfer::getChunk(int maxBytes)
 {
     waitForChunk(maxBytes);
-    if (!m_reply)
+    const qint64 want = qMin<qint64>(maxBytes, available());
+    if (want <= 0)
         return {};
-    QByteArray chunk = m_reply->read(maxBytes);
-    if (!chunk.isEmpty())
-        touch();
+    const QByteArray chunk = m_pending.mid(m_pendingPos, int(want));
+    m_pendingPos += chunk.size();
+    m_bodyRead += chunk.size();
+    m_sinceActivity.start();
     return chunk;
+}
+
+void HttpTransfer::fill(int needed)
+{
+    if (!m_socket || m_closed || !m_socket->isReadable())
+        return;
+    const int remaining = m_pending.size() - m_pendingPos;
+    if (remaining >= needed)
+        return;
+    // Keep the unread tail, then read one block after it.
+    if (m_pendingPos > 0) {
+        m_pending.remove(0, m_pendingPos);
+        m_pendingPos = 0;
+    }
+    const int kept = m_pending.size();
+    m_pending.resize(kept + blockBytes);
+    const qint64 got = m_socket->read(m_pending.data() + kept, blockBytes);
+    m_pending.resize(kept + int(qMax<qint64>(got, 0)));
+    if (got > 0) {
+        m_received += got;
+        touch();
+    } else if (got < 0) {
+        onClosed();
+    }
 }
 
 void HttpTransfer::cancel()
 {
     m_timeout->stop();
-    if (m_reply) {
-        QNetworkReply* reply = m_reply;
-        m_reply = nullptr;
-        reply->disconnect(this);
-        if (!m_finished && m_errorString.isEmpty())
-            m_errorString = tr("Operation canceled");
-        reply->abort();
-        reply->deleteLater();
+    dropSocket();
+    m_closed = true;
+}
+
+void HttpTransfer::onClosed()
+{
+    if (!m_socket || m_closed || m_closing)
+        return;
+    m_closing = true;
+    QTcpSocket* const socket = m_socket;
+    // Take in what is still unread of the header block.
+    while (!m_headersRead && m_socket == socket && socket->isReadable()) {
+        QByteArray data(blockBytes, Qt::Uninitialized);
+        const qint64 got = socket->read(data.data(), data.size());
+        if (got <= 0)
+            break;
+        data.truncate(int(got));
+        takeHeaderBytes(data);
     }
-    m_finished = true;
-    // A kept-alive connection would outlive the request: close it.
-    m_manager->clearConnectionCache();
-}
-
-void HttpTransfer::onMetaData()
-{
-    if (!m_reply)
-        return;
-    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        return;
-    m_headers = m_reply->rawHeaderPairs();
-    QString block = QStringLiteral("HTTP/1.1 ") + QString::number(status.toInt());
-    const QString reason =
-        m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    if (!reason.isEmpty())
-        block += QLatin1Char(' ') + reason;
-    block += QStringLiteral("\r\n");
-    for (const auto& header : m_headers)
-        block += QString::fromLatin1(header.first) + QStringLiteral(": ")
-                 + QString::fromLatin1(header.second) + QStringLiteral("\r\n");
-    block += QStringLiteral("\r\n");
-    m_headerBlock = block;
-    m_headersRead = true;
-    touch();
-}
-
-void HttpTransfer::onReadyRead()
-{
-    touch();
-}
-
-void HttpTransfer::onFinished()
-{
-    if (!m_reply)
-        return;
-    if (!m_headersRead)
-        onMetaData();
+    if (m_socket != socket)
+        return; // a redirect goes on over a new connection
+    if (!m_headersRead) {
+        // The connection ended inside the header block or before it.
+        m_headerBlock = QString::fromLatin1(m_rawHeader);
+        m_closedEarly = m_connected && m_rawHeader.isEmpty();
+        if (!m_rawHeader.isEmpty()) {
+            headerDone();
+            if (m_socket != socket)
+                return;
+        }
+    }
+    // Whatever a secure connection had decrypted stays readable.
+    if (m_socket->isReadable() && m_socket->bytesAvailable() > 0) {
+        m_pending = m_pending.mid(m_pendingPos) + m_socket->readAll();
+        m_pendingPos = 0;
+    }
+    m_closed = true;
+    m_closing = false;
     m_timeout->stop();
-    if (m_reply->error() != QNetworkReply::NoError) {
-        // An HTTP error status (404, 500...) with its headers is a response, not a failure
-        // of the transfer: its body was delivered whole.
-        const bool httpStatusError = m_headersRead
-            && m_reply->error() >= QNetworkReply::ContentAccessDenied
-            && m_reply->error() != QNetworkReply::ProtocolFailure
-            && m_reply->error() != QNetworkReply::ProtocolUnknownError
-            && m_reply->error() != QNetworkReply::ProtocolInvalidOperationError;
-        if (!httpStatusError && m_errorString.isEmpty())
-            m_errorString = m_reply->errorString();
-        if (!m_headersRead && m_reply->error() == QNetworkReply::RemoteHostClosedError)
-            m_closedWithoutResponse = true;
-    }
-    m_finished = true;
+    if (m_contentLength >= 0 && m_bodyRead + available() < m_contentLength && m_errorString.isEmpty())
+        m_errorString = tr("Connection closed before the whole body arrived");
+}
+
+void HttpTransfer::onSocketError()
+{
+    if (!m_socket)
+        return;
+    if (m_socket->error() != QAbstractSocket::RemoteHostClosedError && m_errorString.isEmpty()
+        && !(m_headersRead && m_contentLength >= 0 && m_bodyRead + available() >= m_contentLength))
+        m_errorString = m_socket->errorString();
+    onClosed();
 }
 
 void HttpTransfer::onTimeout()
 {
-    if (!m_reply || m_finished) {
+    if (m_closed) {
         m_timeout->stop();
         return;
     }
     if (m_sinceActivity.elapsed() < m_inactivityMs)
         return;
     m_errorString = tr("Connection timed out");
-    QNetworkReply* reply = m_reply;
-    reply->disconnect(this);
-    m_timeout->stop();
-    reply->abort();
     // Whatever body arrived before stays readable; nothing more will come.
-    m_finished = true;
+    if (m_socket && m_socket->isReadable() && m_socket->bytesAvailable() > 0) {
+        m_pending = m_pending.mid(m_pendingPos) + m_socket->readAll();
+        m_pendingPos = 0;
+    }
+    dropSocket();
+    m_closed = true;
+    m_timeout->stop();
 }
 
 void HttpTransfer::touch()
 {
     m_sinceActivity.start();
-    if (m_inactivityMs > 0 && !m_finished && !m_timeout->isActive())
+    if (m_inactivityMs > 0 && !m_closed && !m_timeout->isActive())
         m_timeout->start();
+}
+
+void HttpTransfer::dropSocket()
+{
+    if (!m_socket)
+        return;
+    QTcpSocket* socket = m_socket;
+    m_socket = nullptr;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
 }

@@ -81,6 +81,9 @@ private:
     bool start(const QUrl& url);
     void onConnected();
     void onReadyRead();
+    void takeHeaderBytes(const QByteArray& data);
+    // Reads one block of body from the connection when fewer than `needed` bytes are unread.
+    void fill(int needed);
     void onClosed();
     void onSocketError();
     void onTimeout();
@@ -106,6 +109,7 @@ private:
 
     QByteArray m_rawHeader;  // header bytes gathered until the empty line
     QByteArray m_pending;    // body bytes that arrived together with the header
+    int m_pendingPos = 0;    // how much of m_pending has been read
     QString m_headerBlock;
     QList<QPair<QByteArray, QByteArray>> m_headers;
     bool m_headersRead = false;
@@ -114,5 +118,7 @@ private:
     qint64 m_received = 0;
     bool m_closed = false;
     bool m_closedEarly = false;
+    bool m_connected = false;
+    bool m_closing = false;
     QString m_errorString;
 };
