@@ -18,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTextDocument>
+#include <QTextOption>
 
 namespace {
 
@@ -176,9 +178,9 @@ void FrmkLID::buildSubjectFrame()
         const int right = 9375 - column * 3105;
         const int top = 180 + row * 630;
         QLabel* label = caption(Frame5, boxes[i].first, boxes[i].second);
-        label->setFont(QFont(QStringLiteral("Arial"), 10, QFont::Bold));
-        Twips::place(label, right - 1350, top, 1350, 450);
-        Twips::place(boxes[i].first, right - 1350 - 1650, top, 1620, 450);
+        label->setFont(QFont(QStringLiteral("Arial"), 9, QFont::Bold));
+        Twips::place(label, right - 1560, top, 1560, 450);
+        Twips::place(boxes[i].first, right - 1560 - 1470, top, 1440, 450);
     }
 }
 
@@ -252,9 +254,12 @@ void FrmkLID::buildHelp()
     Text21->setReadOnly(true);
     Text21->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text21->setFont(QFont(QStringLiteral("Arabic Transparent"), 18, QFont::Bold));
-    QPalette palette = Text21->palette();
-    palette.setColor(QPalette::Text, QColor(0, 192, 0));
-    Text21->setPalette(palette);
+    // Green text whatever the skin says.
+    Text21->setStyleSheet(QStringLiteral("QPlainTextEdit { color: rgb(0, 192, 0); }"));
+    QTextOption option = Text21->document()->defaultTextOption();
+    option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    option.setTextDirection(Qt::RightToLeft);
+    Text21->document()->setDefaultTextOption(option);
     const QStringList lines = {ScoringTexts::help1(), ScoringTexts::help2(), ScoringTexts::help3(),
                                ScoringTexts::help4(), ScoringTexts::help5(), ScoringTexts::help6(),
                                ScoringTexts::help7()};

@@ -258,7 +258,7 @@ void TestFrmkLID::tablePrintsEverySubjectWithLogoWhenSet()
 void TestFrmkLID::helpLinksAndClosingBringBackTheMainWindow()
 {
     TestProgramFolder folder;
-    folder.addSubject("1");
+    folder.addSubject("1", particulars("سارا", "A"), answers(7, 1));
     int mainWindows = 0;
     folder.context().setMainWindowFactory([&mainWindows] { ++mainWindows; });
 
