@@ -88,5 +88,6 @@ void ThemeListPanel::chooseTheme(int number)
     settings->reread();
     auto* confirmation = new Frmskin(m_main.context());
     confirmation->show();
+    confirmation->activateWindow(); // so that Esc reaches it
     m_main.close();
 }
