@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QSqlError>
 #include <QTableView>
 
 namespace {
@@ -299,8 +300,14 @@ QString FrmCode::deleteSubject()
         return QStringLiteral("No answer row has the code \"%1\"; nothing was deleted.").arg(code);
     if (!Adodc4->deleteCurrent())
         return Adodc4->lastError();
-    if (!transaction.commit())
-        return QStringLiteral("The deletion could not be stored; nothing was deleted.");
+    if (!transaction.commit()) {
+        // A refused commit leaves the transaction open; end it without storing anything.
+        QSqlDatabase db = Database::connection(m_context.mainDatabase());
+        const QString reason = db.lastError().text();
+        db.rollback();
+        return QStringLiteral("The deletion could not be stored (%1); nothing was deleted.")
+            .arg(reason);
+    }
     return QString();
 }
 

@@ -223,7 +223,7 @@ private slots:
 
     void deleteByCode_data()
     {
-        QTest::addColumn<QString>("setup"); // "", "pick group B", "no answer row", "answer locked"
+        QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("code");
         QTest::addColumn<int>("answer"); // -1: no question expected
         QTest::addColumn<QStringList>("notices");
@@ -260,6 +260,9 @@ private slots:
         QTest::newRow("refused answer delete stores nothing")
             << "answer locked" << "2" << int(Answer::Yes) << QStringList{} << true << false
             << all;
+        QTest::newRow("refused commit stores nothing")
+            << "commit refused" << "2" << int(Answer::Yes) << QStringList{} << true << false
+            << all;
     }
 
     void deleteByCode()
@@ -277,6 +280,13 @@ private slots:
         if (setup == "answer locked")
             m_folder->exec("CREATE TRIGGER keep BEFORE DELETE ON Answer "
                            "BEGIN SELECT RAISE(ABORT, 'answer rows are locked'); END");
+        if (setup == "commit refused") {
+            // A row elsewhere still refers to the subject: the check at commit refuses it.
+            m_folder->exec("PRAGMA foreign_keys = ON");
+            m_folder->exec("CREATE TABLE Ref (Code TEXT REFERENCES IDE (Code) "
+                           "DEFERRABLE INITIALLY DEFERRED)");
+            m_folder->exec("INSERT INTO Ref VALUES (?)", {code});
+        }
         const int answersBefore = m_folder->scalar("SELECT count(*) FROM Answer").toInt();
 
         FrmCode* window = open();
