@@ -21,6 +21,11 @@ void LocalHttpServer::answer(const QByteArray& rawResponse, Ending ending)
     m_ending = ending;
 }
 
+void LocalHttpServer::answerPath(const QByteArray& path, const QByteArray& rawResponse)
+{
+    m_byPath.insert(path, rawResponse);
+}
+
 QByteArray LocalHttpServer::response(const QByteArray& statusLine, const QByteArray& body,
                                      const QByteArray& extraHeaders)
 {
@@ -51,6 +56,12 @@ void LocalHttpServer::onReadable(QTcpSocket* socket)
         return;
     socket->setProperty("answered", true);
     m_requests.append(request.left(request.indexOf("\r\n\r\n") + 4));
+    const QByteArray path = request.split(' ').value(1);
+    if (m_byPath.contains(path)) {
+        socket->write(m_byPath.value(path));
+        socket->disconnectFromHost();
+        return;
+    }
     socket->write(m_response);
     if (m_ending == Ending::StayOpen)
         return;

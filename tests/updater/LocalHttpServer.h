@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QTcpServer>
 
@@ -21,6 +22,8 @@ public:
     ~LocalHttpServer() override;
 
     void answer(const QByteArray& rawResponse, Ending ending = Ending::Close);
+    // A different answer for requests of one path.
+    void answerPath(const QByteArray& path, const QByteArray& rawResponse);
     // A full response with status line, Content-Length and body.
     static QByteArray response(const QByteArray& statusLine, const QByteArray& body,
                                const QByteArray& extraHeaders = {});
@@ -37,5 +40,6 @@ private:
     QTcpServer m_server;
     QByteArray m_response;
     Ending m_ending = Ending::Close;
+    QMap<QByteArray, QByteArray> m_byPath;
     QList<QByteArray> m_requests;
 };

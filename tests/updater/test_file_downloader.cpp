@@ -2,6 +2,7 @@
 #include "LocalHttpServer.h"
 
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -70,7 +71,9 @@ private slots:
     void wholeFile();
     void failures_data();
     void failures();
-    void noListener();
+    void requestFailures_data();
+    void requestFailures();
+    void followsRedirect();
     void zeroLengthLeavesFileAlone();
     void progressPerPiece_data();
     void progressPerPiece();
@@ -157,6 +160,8 @@ void FileDownloaderTest::failures_data()
                                                       "Server: test\r\nX-Extra: 1\r\n")
                          << close << serverSaid + "HTTP/1.1 500 Internal Server Error\r";
     QTest::newRow("empty header block") << QByteArray() << close << serverSaid + "<nothing>";
+    QTest::newRow("status line without code") << QByteArray("HTTP/1.0 \r\n") << close
+                                               << "Cannot establish connection.";
     QTest::newRow("shorter than announced")
         << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + patternBody(3000))
         << reset << "The connection with the server was reset.";
@@ -196,17 +201,54 @@ void FileDownloaderTest::failures()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
 }
 
-void FileDownloaderTest::noListener()
+void FileDownloaderTest::requestFailures_data()
 {
-    const quint16 port = m_server->port();
-    m_server.reset();
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("no listener") << "http://127.0.0.1:PORT/setup.exe"
+                                 << "Error: Connection refused occurred.";
+    QTest::newRow("malformed") << "http//setup.exe"
+                               << "Error: URL is malformed: http//setup.exe occurred.";
+    QTest::newRow("silent server") << "SERVER/setup.exe" << "Error: Connection timed out occurred.";
+}
+
+void FileDownloaderTest::requestFailures()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, error);
+    // A server that takes the request and never answers.
+    m_server->answer(QByteArray(), LocalHttpServer::Ending::StayOpen);
+    quint16 freePort = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        freePort = probe.serverPort();
+    }
+    url.replace(QStringLiteral("PORT"), QString::number(freePort));
+    url.replace(QStringLiteral("SERVER/"), m_server->url(QStringLiteral("/")));
+    writeFile(target(), "an older setup");
+
     FileDownloader downloader;
+    downloader.transfer().setInactivityTimeout(300);
     Run run(downloader);
-    QVERIFY(!downloader.DownloadFile(QStringLiteral("http://127.0.0.1:%1/setup.exe").arg(port),
-                                     target()));
-    QCOMPARE(run.errorTexts(), QStringList{"Error: Connection refused occurred."});
+    QVERIFY(!downloader.DownloadFile(url, target()));
+    QCOMPARE(run.errorTexts(), QStringList{error});
     QCOMPARE(run.complete.count(), 0);
     QVERIFY(!QFile::exists(target()));
+}
+
+void FileDownloaderTest::followsRedirect()
+{
+    const QByteArray body = patternBody(3000);
+    m_server->answerPath("/old/setup.exe", "HTTP/1.1 302 Found\r\nLocation: /new/setup.exe\r\n"
+                                           "Content-Length: 0\r\n\r\n");
+    m_server->answer(LocalHttpServer::response("HTTP/1.1 200 OK", body));
+    FileDownloader downloader;
+    Run run(downloader);
+    QVERIFY(downloader.DownloadFile(m_server->url("/old/setup.exe"), target()));
+    QCOMPARE(readAll(target()), body);
+    QCOMPARE(m_server->requests().size(), 2);
+    QVERIFY(m_server->requests().at(1).startsWith("GET /new/setup.exe "));
 }
 
 void FileDownloaderTest::zeroLengthLeavesFileAlone()
