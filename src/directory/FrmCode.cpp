@@ -78,6 +78,12 @@ FrmCode::FrmCode(AppContext& context, QWidget* parent)
     formLoad();
 }
 
+FrmCode::~FrmCode()
+{
+    // The subject list goes before the boxes that show it; nothing filters meanwhile.
+    m_filtering = true;
+}
+
 DesktopServices& FrmCode::services() const
 {
     return m_context.services();

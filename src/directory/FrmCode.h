@@ -26,6 +26,7 @@ class FrmCode : public QWidget
     Q_OBJECT
 public:
     explicit FrmCode(AppContext& context, QWidget* parent = nullptr);
+    ~FrmCode() override;
 
     // Data of the window, opened at load and dropped with the window.
     SubjectList* Adodc2; // IDE: the grid's rows, the name lists and the active filter
