@@ -119,7 +119,11 @@ bool Transaction::commit()
     if (!m_active)
         return false;
     m_active = false;
-    return m_db.commit();
+    if (m_db.commit())
+        return true;
+    // A refused commit leaves the transaction open on the shared connection: end it.
+    m_db.rollback();
+    return false;
 }
 
 } // namespace Database
