@@ -103,25 +103,29 @@ double cpuSeconds(int who)
            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// Best wall time of `rounds` runs; `cpu` receives the CPU seconds per run of this process
-// (the server thread included) and of child processes.
-double bestSeconds(int rounds, const std::function<bool()>& run, double* cpuSelf,
-                   double* cpuChildren)
+// One way of fetching the file, with its best wall time and its average CPU time (this
+// process, server thread included, and child processes).
+struct Contestant
 {
+    const char* name;
+    std::function<bool()> run;
     double best = 1e30;
-    const double self = cpuSeconds(RUSAGE_SELF);
-    const double children = cpuSeconds(RUSAGE_CHILDREN);
-    for (int i = 0; i < rounds; ++i) {
+    double cpuSelf = 0;
+    double cpuChildren = 0;
+    bool failed = false;
+
+    void once()
+    {
+        const double self = cpuSeconds(RUSAGE_SELF);
+        const double children = cpuSeconds(RUSAGE_CHILDREN);
         QElapsedTimer clock;
         clock.start();
-        if (!run())
-            return -1;
+        failed = failed || !run();
         best = std::min(best, double(clock.nsecsElapsed()) / 1e9);
+        cpuSelf += cpuSeconds(RUSAGE_SELF) - self;
+        cpuChildren += cpuSeconds(RUSAGE_CHILDREN) - children;
     }
-    *cpuSelf = (cpuSeconds(RUSAGE_SELF) - self) / rounds;
-    *cpuChildren = (cpuSeconds(RUSAGE_CHILDREN) - children) / rounds;
-    return best;
-}
+};
 
 } // namespace
 
@@ -137,49 +141,61 @@ int main(int argc, char* argv[])
     const QString url = QStringLiteral("http://127.0.0.1:%1/Soft/Korvelind/setup-Korvelind.exe")
                             .arg(server.port());
     const QString target = dir.filePath(QStringLiteral("setup-Korvelind.exe"));
-    const int rounds = 3;
-
-    double curlSelf = 0, curlChild = 0, componentSelf = 0, windowSelf = 0, unused = 0;
-    const double curl = bestSeconds(rounds, [&] {
-        QFile::remove(target);
-        const int code = QProcess::execute(QStringLiteral("curl"),
-                                           {QStringLiteral("-s"), QStringLiteral("-o"), target, url});
-        return code == 0 && QFileInfo(target).size() == size;
-    }, &curlSelf, &curlChild);
+    // Rounds alternate between the contestants, so that a change in the machine's load
+    // touches all of them alike; the best round of each counts.
+    const int rounds = 5;
 
     ScriptedDesktopServices services;
     Progress window(services, dir.path());
     window.Text->setText(url);
     window.show();
-    const double windowed = bestSeconds(rounds, [&] {
+    FileDownloader downloader;
+    qint64 progressEvents = 0;
+    QObject::connect(&downloader, &FileDownloader::DownloadProgress, [&] { ++progressEvents; });
+
+    Contestant curl{"curl", [&] {
+        QFile::remove(target);
+        const int code = QProcess::execute(QStringLiteral("curl"),
+                                           {QStringLiteral("-s"), QStringLiteral("-o"), target, url});
+        return code == 0 && QFileInfo(target).size() == size;
+    }};
+    Contestant component{"FileDownloader", [&] {
+        return downloader.DownloadFile(url, target) && QFileInfo(target).size() == size;
+    }};
+    Contestant windowed{"Progress window", [&] {
         services.clear();
         window.cmdUpdate->click();
         return services.callsOf(ScriptedDesktopServices::Kind::StartProgram).size() == 1
                && QFileInfo(target).size() == size;
-    }, &windowSelf, &unused);
-
-    FileDownloader downloader;
-    qint64 progressEvents = 0;
-    QObject::connect(&downloader, &FileDownloader::DownloadProgress, [&] { ++progressEvents; });
-    const double component = bestSeconds(rounds, [&] {
-        return downloader.DownloadFile(url, target) && QFileInfo(target).size() == size;
-    }, &componentSelf, &unused);
-
-    if (curl <= 0 || component <= 0 || windowed <= 0) {
-        std::printf("a download failed (curl %.3f s, downloader %.3f s, window %.3f s)\n", curl,
-                    component, windowed);
+    }};
+    for (int round = 0; round < rounds; ++round)
+        for (Contestant* contestant : {&curl, &component, &windowed})
+            contestant->once();
+    if (curl.failed || component.failed || windowed.failed) {
+        std::printf("a download failed (curl %d, downloader %d, window %d)\n", curl.failed,
+                    component.failed, windowed.failed);
         return 1;
     }
+
+    // What letting events through costs by itself, once per 1024-byte chunk.
+    const qint64 chunks = (size + 1023) / 1024 + 1;
+    QElapsedTimer clock;
+    clock.start();
+    for (qint64 i = 0; i < chunks; ++i)
+        QCoreApplication::processEvents();
+    const double eventsSeconds = double(clock.nsecsElapsed()) / 1e9;
+
     const double mb = double(size) / (1024.0 * 1024.0);
-    std::printf("download of %d MB from 127.0.0.1, best of %d\n", megabytes, rounds);
-    std::printf("  curl            %8.1f MB/s  CPU s per run: curl %.2f, server %.2f\n", mb / curl,
-                curlChild, curlSelf);
-    std::printf("  FileDownloader  %8.1f MB/s  ratio to curl %.2f  CPU s per run (with server) %.2f"
-                "  (%lld progress events)\n",
-                mb / component, curl / component, componentSelf, progressEvents / rounds);
-    std::printf("  Progress window %8.1f MB/s  ratio to curl %.2f  CPU s per run (with server) %.2f\n",
-                mb / windowed, curl / windowed, windowSelf);
-    std::printf("goal: ratio >= 0.50 -> %s\n",
-                std::min(curl / component, curl / windowed) >= 0.5 ? "met" : "NOT met");
+    std::printf("download of %d MB from 127.0.0.1, best of %d alternating rounds\n", megabytes,
+                rounds);
+    std::printf("  %-16s %8.1f MB/s  CPU s per run: curl %.2f, server %.2f\n", curl.name,
+                mb / curl.best, curl.cpuChildren / rounds, curl.cpuSelf / rounds);
+    for (const Contestant* c : {&component, &windowed})
+        std::printf("  %-16s %8.1f MB/s  ratio to curl %.2f  CPU s per run (with server) %.2f\n",
+                    c->name, mb / c->best, curl.best / c->best, c->cpuSelf / rounds);
+    std::printf("  %lld progress events per download; %lld passes of event processing alone take "
+                "%.2f s\n", progressEvents / rounds, chunks, eventsSeconds);
+    const double ratio = std::min(curl.best / component.best, curl.best / windowed.best);
+    std::printf("goal: ratio >= 0.50 -> %s (%.2f)\n", ratio >= 0.5 ? "met" : "NOT met", ratio);
     return 0;
 }

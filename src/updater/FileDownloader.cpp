@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int chunkBytes = 1024;
+constexpr int writeBlockBytes = 256 * 1024;
 
 qint64 freeBytesOnVolume(const QString& folder)
 {
@@ -77,9 +78,8 @@ bool FileDownloader::download()
         return fail(responseError);
 
     // Only a body of announced length can be checked for completeness: without one, a
-    // connection cut short looks just like the body's end (this holds for chunked bodies
-    // too, whose end mark the HTTP client does not reliably enforce). Such a body is never
-    // taken for a whole file.
+    // connection cut short looks just like the body's end (and chunked bodies are not
+    // decoded by the transfer). Such a body is never taken for a whole file.
     if (!m_inet.hasHeader(QStringLiteral("Content-Length")))
         return fail(UpdaterTexts::lengthUnknown());
     bool fits = true;
@@ -121,16 +121,26 @@ bool FileDownloader::download()
         file.reset();
         return text;
     };
-    if (!file->open(QIODevice::WriteOnly))
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(writeFailure());
 
+    // Chunks are gathered into large writes: one system call per block, not per chunk.
+    QByteArray outBlock;
+    outBlock.reserve(writeBlockBytes);
+    const auto flush = [&file, &outBlock] {
+        const bool written = outBlock.isEmpty() || file->write(outBlock) == outBlock.size();
+        outBlock.clear();
+        return written;
+    };
+    const std::function<bool()> cancelled = [this] { return m_cancel; };
     QByteArray chunk;
     do {
-        if (m_inet.waitForChunk(chunkBytes, [this] { return m_cancel; }))
+        if (m_inet.waitForChunk(chunkBytes, cancelled))
             chunk = m_inet.getChunk(chunkBytes);
         else
             chunk.clear();
-        if (file->write(chunk) != chunk.size())
+        outBlock.append(chunk);
+        if ((outBlock.size() >= writeBlockBytes || chunk.size() <= 1) && !flush())
             return fail(writeFailure());
         if (m_cancel)
             break;
