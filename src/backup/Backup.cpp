@@ -34,6 +34,19 @@ QString systemError(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
+// Starts writing a written range to the disk without waiting, so that the final sync finds
+// most of the copy already there.
+void startWriteBack(int handle, qint64 from, qint64 length)
+{
+#ifdef Q_OS_LINUX
+    ::sync_file_range(handle, from, length, SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(handle);
+    Q_UNUSED(from);
+    Q_UNUSED(length);
+#endif
+}
+
 bool syncToDisk(int handle)
 {
 #ifdef Q_OS_WIN
@@ -107,8 +120,16 @@ bool copyInChunks(const QString& source, const QString& destination, QString* er
     if (!out.open())
         return fail(out.errorString());
 
+    // The chunks are served from blocks of whole chunks, each read and written in one call:
+    // the events still run between every two chunks, without a system call for each.
+    constexpr qint64 chunksPerBlock = 16;
+    QByteArray block(int(chunkSize * chunksPerBlock), Qt::Uninitialized);
+    qint64 blockFill = 0; // bytes of the current block read from the source
+    qint64 blockUsed = 0; // bytes of it already counted as copied chunks
+    constexpr qint64 writeBackStep = 8 * 1024 * 1024;
+    qint64 writtenBack = 0; // bytes handed to the disk so far
+
     const qint64 length = in.size();
-    QByteArray buffer(int(chunkSize), Qt::Uninitialized);
     qint64 chunk = chunkSize;
     qint64 position = 0;
     while (position < length) {
@@ -116,14 +137,26 @@ bool copyInChunks(const QString& source, const QString& destination, QString* er
         QCoreApplication::processEvents();
         if (length - position < chunk)
             chunk = length - position;
-        const qint64 got = in.read(buffer.data(), chunk);
-        if (got != chunk)
-            return fail(got < 0 ? in.errorString()
-                                : QStringLiteral("%1 became shorter while it was copied")
-                                      .arg(QDir::toNativeSeparators(source)));
-        if (out.write(buffer.constData(), chunk) != chunk)
-            return fail(out.errorString());
+        if (blockUsed == blockFill) {
+            const qint64 wanted = qMin(qint64(block.size()), length - position);
+            const qint64 got = in.read(block.data(), wanted);
+            if (got != wanted)
+                return fail(got < 0 ? in.errorString()
+                                    : QStringLiteral("%1 became shorter while it was copied")
+                                          .arg(QDir::toNativeSeparators(source)));
+            blockFill = wanted;
+            blockUsed = 0;
+        }
+        blockUsed += chunk;
         position += chunk;
+        if (blockUsed == blockFill) {
+            if (out.write(block.constData(), blockFill) != blockFill || !out.flush())
+                return fail(out.errorString());
+            if (position - writtenBack >= writeBackStep) {
+                startWriteBack(out.handle(), writtenBack, position - writtenBack);
+                writtenBack = position;
+            }
+        }
         if (options.afterChunk)
             options.afterChunk(chunk);
     }

@@ -75,10 +75,14 @@ void TestExitpro::init()
 
 void TestExitpro::cleanup()
 {
+    // A window may own other top-level windows: keep guards, delete what is still alive.
+    QList<QPointer<QWidget>> windows;
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (qobject_cast<Frm1*>(widget) || qobject_cast<Frmbackup*>(widget)
             || qobject_cast<exitpro*>(widget))
-            delete widget;
+            windows.append(widget);
+    for (const QPointer<QWidget>& window : windows)
+        delete window.data();
     m_folder.reset();
 }
 
