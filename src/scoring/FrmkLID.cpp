@@ -201,7 +201,7 @@ void FrmkLID::buildButtons()
     const QList<QPushButton*> bottom = {Command5, Command8, Command4};
     Twips::place(bottom[0], 9495 - 120 - 2310, 600, 2250, 435);
     Twips::place(bottom[1], 9495 - 120 - 2310 - 3390, 600, 3330, 435);
-    Twips::place(bottom[2], 120 + 2310 - 2250 + 0, 600, 2250, 435);
+    Twips::place(bottom[2], 180, 600, 2250, 435);
 }
 
 void FrmkLID::buildResults()
