@@ -62,6 +62,7 @@ private slots:
     void restoreRefused_data();
     void restoreRefused();
     void restoreBringsBackupBack();
+    void restoreWaitsForAnotherWriter();
     void everyWayOutEnds_data();
     void everyWayOutEnds();
     void helpPanel();
@@ -362,6 +363,28 @@ void TestFrmbackup::restoreBringsBackupBack()
     QCOMPARE(subjectCodes(), (QStringList{"1", "2"}));
     QCOMPARE(QDir(QFileInfo(mainDatabase()).path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{"DBKorvelind.mdb"});
+}
+
+void TestFrmbackup::restoreWaitsForAnotherWriter()
+{
+    // A rollback journal beside the database: another program is half-way through a write.
+    const QString backup = snapshotOfDatabase("kept.mdbB");
+    m_folder->addSubject("3");
+    const QByteArray before = readFile(mainDatabase());
+    writeFile(mainDatabase() + "-journal", QByteArray(512, '\x01'));
+    m_window->Text2->setText(backup);
+    m_window->VisualButtonEx3->click();
+
+    const auto boxes = m_folder->services().callsOf(Kind::MessageBox);
+    QCOMPARE(boxes.size(), 2);
+    QVERIFY2(boxes[1].text.endsWith(BackupTexts::closeOtherWindows())
+                 && boxes[1].text.size() > BackupTexts::closeOtherWindows().size(),
+             qPrintable(boxes[1].text));
+    QCOMPARE(boxes[1].title, BackupTexts::errorTitle());
+    QCOMPARE(boxes[1].icon, DesktopServices::Icon::Warning);
+    QVERIFY(!m_folder->services().ended());
+    QCOMPARE(readFile(mainDatabase()), before);
+    QFile::remove(mainDatabase() + "-journal");
 }
 
 void TestFrmbackup::everyWayOutEnds_data()
