@@ -114,8 +114,12 @@ struct Contestant
     double cpuChildren = 0;
     bool failed = false;
 
-    void once()
+    void once(const QString& target)
     {
+        // Each run writes a new file on a settled disk: dropping the previous file and
+        // writing back its pages is not part of its time.
+        QFile::remove(target);
+        ::sync();
         const double self = cpuSeconds(RUSAGE_SELF);
         const double children = cpuSeconds(RUSAGE_CHILDREN);
         QElapsedTimer clock;
@@ -154,7 +158,6 @@ int main(int argc, char* argv[])
     QObject::connect(&downloader, &FileDownloader::DownloadProgress, [&] { ++progressEvents; });
 
     Contestant curl{"curl", [&] {
-        QFile::remove(target);
         const int code = QProcess::execute(QStringLiteral("curl"),
                                            {QStringLiteral("-s"), QStringLiteral("-o"), target, url});
         return code == 0 && QFileInfo(target).size() == size;
@@ -170,7 +173,7 @@ int main(int argc, char* argv[])
     }};
     for (int round = 0; round < rounds; ++round)
         for (Contestant* contestant : {&curl, &component, &windowed})
-            contestant->once();
+            contestant->once(target);
     if (curl.failed || component.failed || windowed.failed) {
         std::printf("a download failed (curl %d, downloader %d, window %d)\n", curl.failed,
                     component.failed, windowed.failed);
@@ -195,6 +198,8 @@ int main(int argc, char* argv[])
                     c->name, mb / c->best, curl.best / c->best, c->cpuSelf / rounds);
     std::printf("  %lld progress events per download; %lld passes of event processing alone take "
                 "%.2f s\n", progressEvents / rounds, chunks, eventsSeconds);
+    std::printf("  so no download that lets events through after every chunk can pass a ratio of "
+                "%.2f on this machine now\n", curl.best / eventsSeconds);
     const double ratio = std::min(curl.best / component.best, curl.best / windowed.best);
     std::printf("goal: ratio >= 0.50 -> %s (%.2f)\n", ratio >= 0.5 ? "met" : "NOT met", ratio);
     return 0;
