@@ -1,3 +1,4 @@
+#include "Frm1.h"
 #include "FrmkLID.h"
 #include "PersianFonts.h"
 #include "RecordView.h"
@@ -7,6 +8,7 @@
 #include "ScoringTexts.h"
 #include "Twips.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFrame>
@@ -34,6 +36,8 @@ private slots:
     void sheetPrintsTheScoredSubjectOnly();
     void tablePrintsEverySubjectWithLogoWhenSet();
     void helpLinksAndClosingBringBackTheMainWindow();
+    void mainWindowHandsOverOnlyWithAnswerRows_data();
+    void mainWindowHandsOverOnlyWithAnswerRows();
 };
 
 namespace {
@@ -217,6 +221,8 @@ void TestFrmkLID::sheetPrintsTheScoredSubjectOnly()
     QCOMPARE(page.texts("Section1", "Label28"), QStringList{"21"});
     QCOMPARE(page.texts("Section1", "Label29"), QStringList{"شيراز، خيابان زند"});
     QVERIFY(page.find("Section1", "Image4").first()->item.picture.isNull());
+    ResultReports::openPreviews().first()->grab().save(
+        QDir::temp().filePath("korvelind-sheet-preview.png"));
     cleanup();
 
     // Subject 2 cannot be scored: the frame shows subject 2 beside subject 1's scores.
@@ -292,6 +298,42 @@ void TestFrmkLID::helpLinksAndClosingBringBackTheMainWindow()
     window->Command2->click();
     QTest::keyClick(window->Text21, Qt::Key_Escape);
     QTRY_VERIFY(guard.isNull());
+    QCOMPARE(mainWindows, 1);
+}
+
+void TestFrmkLID::mainWindowHandsOverOnlyWithAnswerRows_data()
+{
+    QTest::addColumn<bool>("registered");
+    QTest::newRow("no subject") << false;
+    QTest::newRow("one subject") << true;
+}
+
+void TestFrmkLID::mainWindowHandsOverOnlyWithAnswerRows()
+{
+    QFETCH(bool, registered);
+    TestProgramFolder folder;
+    if (registered)
+        folder.addSubject("1");
+    auto* main = new Frm1(folder.context());
+    QPointer<Frm1> mainGuard(main);
+    main->show();
+    main->Command3->click();
+    QPointer<FrmkLID> scoring;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<FrmkLID*>(widget); window && window->isVisible())
+            scoring = window;
+    QCOMPARE(!scoring.isNull(), registered);
+    if (!registered) {
+        QVERIFY(main->isVisible());
+        main->Text3->setText("1"); // leave without the exit confirmation
+        main->close();
+        return;
+    }
+    QTRY_VERIFY(mainGuard.isNull());
+    int mainWindows = 0;
+    folder.context().setMainWindowFactory([&mainWindows] { ++mainWindows; });
+    scoring->Command4->click();
+    QTRY_VERIFY(scoring.isNull());
     QCOMPARE(mainWindows, 1);
 }
 
