@@ -188,6 +188,13 @@ void exitpro::paintEvent(QPaintEvent*)
     painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
+void exitpro::showEvent(QShowEvent* event)
+{
+    // Takes the keyboard, so that Esc confirms without a click first.
+    QWidget::showEvent(event);
+    activateWindow();
+}
+
 void exitpro::closeEvent(QCloseEvent* event)
 {
     // Closed some other way than by its buttons: the user stays, as with cancel.
