@@ -67,6 +67,12 @@ QString mixedSubjectsText()
                           "ابتدا روي انتخاب آزمودني کليک کرده و کد آزمودني را دوباره وارد کنيد");
 }
 
+// A refused write of the scores.
+QString notStoredText()
+{
+    return QStringLiteral("نمره ها ذخيره نشد");
+}
+
 } // namespace
 
 FrmkLID::FrmkLID(AppContext& context, QWidget* parent)
@@ -323,6 +329,12 @@ void FrmkLID::onCommand1Click()
         Frame3->hide();
         return;
     }
+    // Answers without a subject row have nowhere to store their scores.
+    if (Adodc3->rowCount() == 0) {
+        Notice(services(), this, ScoringTexts::noSubject());
+        Frame3->hide();
+        return;
+    }
     Frame3->show();
     Adodc3->setFilter(filter);
     Adodc5->setFilter(filter);
@@ -335,7 +347,8 @@ void FrmkLID::onCommand1Click()
         Adodc5->setField(Scoring::subscales().at(i).field, boxes.at(i)->text().trimmed());
     // A refused write is reported, never announced as stored.
     if (!Adodc5->hasCurrent() || !Adodc5->commit()) {
-        services().messageBox(this, Adodc5->lastError(), ScoringTexts::errorTitle(),
+        services().messageBox(this, notStoredText() + QStringLiteral("\n") + Adodc5->lastError(),
+                              ScoringTexts::errorTitle(),
                               DesktopServices::Icon::Critical, DesktopServices::Buttons::Ok);
         return;
     }

@@ -155,6 +155,7 @@ void TestFrmkLID::scoringWithoutCodeOrUnknownCode_data()
     QTest::newRow("empty or cancelled") << QString() << ScoringTexts::noCode();
     QTest::newRow("no such subject") << QString("999") << ScoringTexts::noSubject();
     QTest::newRow("apostrophe") << QString("1' OR '1'='1") << ScoringTexts::noSubject();
+    QTest::newRow("answers without a subject row") << QString("7") << ScoringTexts::noSubject();
 }
 
 void TestFrmkLID::scoringWithoutCodeOrUnknownCode()
@@ -163,6 +164,8 @@ void TestFrmkLID::scoringWithoutCodeOrUnknownCode()
     QFETCH(QString, notice);
     TestProgramFolder folder;
     folder.addSubject("1", particulars("سارا", "A"), answers(4, 4));
+    folder.addSubject("7", {}, answers(4, 4));
+    folder.exec("DELETE FROM IDE WHERE Code = '7'");
     FrmkLID window(folder.context());
     score(folder, window, "1");
     QVERIFY(!window.Frame3->isHidden());
