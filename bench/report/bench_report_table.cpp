@@ -104,6 +104,15 @@ int main(int argc, char** argv)
     Report::writePdf(ResultReports::tableDocument(subjects(100), &name, QString(), QImage()),
                      dir.filePath("warm.pdf"));
 
+    // Laying out every page without drawing (what the preview does when it opens).
+    QElapsedTimer layoutTimer;
+    layoutTimer.start();
+    Report::Paginator walker(document);
+    Report::Page scratch;
+    while (walker.nextPage(&scratch)) {
+    }
+    const double layoutOnly = layoutTimer.nsecsElapsed() / 1e6;
+
     const long before = peakKilobytes();
     QElapsedTimer timer;
     timer.start();
@@ -120,6 +129,7 @@ int main(int argc, char** argv)
     std::printf("subjects %d, pages %d\n", count, pages);
     std::printf("report engine (paginate + PDF): %.0f ms\n", ours);
     std::printf("floor (QPainter drawText, PDF): %.0f ms\n", floor);
+    std::printf("pagination alone (preview opening): %.0f ms\n", layoutOnly);
     std::printf("ratio %.2f (goal <= 2.00) %s\n", ours / floor, ours / floor <= 2.0 ? "ok" : "OVER");
     std::printf("peak memory added: report %ld KiB, floor %ld KiB (rows held: %d)\n",
                 afterOurs - before, afterFloor - afterOurs, count);
