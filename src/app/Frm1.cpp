@@ -284,7 +284,7 @@ void Frm1::panelReset()
     Frame10->hide();
     Frame8->hide();
     Frame9->hide();
-    if (Adodc2->rowCount() > 0) {
+    if (Adodc2->hasRows()) {
         Adodc2->reread();
         Adodc3->reread();
         Adodc4->reread();

@@ -114,6 +114,20 @@ int RecordView::rowCount() const
     return query.value(0).toInt() + (m_isNew ? 1 : 0);
 }
 
+bool RecordView::hasRows() const
+{
+    if (m_isNew)
+        return true;
+    QSqlDatabase db = Database::connection(m_filePath);
+    if (!db.isOpen() || m_columns.isEmpty())
+        return false;
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT 1 FROM ") + Database::quoted(m_table) + whereClause()
+                  + QStringLiteral(" LIMIT 1"));
+    bindWhere(query);
+    return query.exec() && query.next();
+}
+
 bool RecordView::loadRow(const QString& orderAndLimit, qint64 pivot)
 {
     m_isNew = false;

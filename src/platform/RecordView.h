@@ -35,6 +35,8 @@ public:
     void clearFilter() { reread(); }
 
     int rowCount() const;
+    // rowCount() > 0 without counting: one indexed look-up, whatever the size of the table.
+    bool hasRows() const;
     bool isEmpty() const { return !hasCurrent(); }
     bool hasCurrent() const { return m_isNew || m_rowid >= 0; }
     bool isNewRow() const { return m_isNew; }
