@@ -74,6 +74,7 @@ private slots:
     void requestFailures_data();
     void requestFailures();
     void followsRedirect();
+    void sendsCredentials();
     void zeroLengthLeavesFileAlone();
     void progressPerPiece_data();
     void progressPerPiece();
@@ -249,6 +250,18 @@ void FileDownloaderTest::followsRedirect()
     QCOMPARE(readAll(target()), body);
     QCOMPARE(m_server->requests().size(), 2);
     QVERIFY(m_server->requests().at(1).startsWith("GET /new/setup.exe "));
+}
+
+void FileDownloaderTest::sendsCredentials()
+{
+    m_server->answer(LocalHttpServer::response("HTTP/1.1 200 OK", "MZ"));
+    FileDownloader downloader;
+    QVERIFY(downloader.DownloadFile(m_server->url("/setup.exe"), target(), "ali", "p:ss"));
+    QVERIFY(m_server->requests().first().contains(
+        "\r\nAuthorization: Basic " + QByteArray("ali:p:ss").toBase64() + "\r\n"));
+    // Without a user name no credentials are sent.
+    QVERIFY(downloader.DownloadFile(m_server->url("/setup.exe"), target()));
+    QVERIFY(!m_server->requests().last().contains("Authorization"));
 }
 
 void FileDownloaderTest::zeroLengthLeavesFileAlone()

@@ -37,6 +37,7 @@ private slots:
     void failureShowsErrorAndGoesBackToReady_data();
     void failureShowsErrorAndGoesBackToReady();
     void setupThatCannotStartIsReported();
+    void urlWithoutFileName();
     void cancelDuringTransfer();
     void exitDuringTransfer();
 
@@ -191,6 +192,22 @@ void ProgressWindowTest::setupThatCannotStartIsReported()
     QVERIFY(texts[1].contains(QDir::toNativeSeparators(setupFile())));
     QCOMPARE(m_services->callsOf(Kind::MessageBox).at(1).title, QStringLiteral("Error"));
     QVERIFY(!m_services->ended());
+}
+
+void ProgressWindowTest::urlWithoutFileName()
+{
+    // The target is then the program folder itself: the write fails and the folder stays.
+    m_server->answer(LocalHttpServer::response("HTTP/1.1 200 OK", "MZ setup"));
+    writeFile(m_dir->filePath(QStringLiteral("Other.skn")), "skin");
+    m_window->Text->setText(m_server->url(QStringLiteral("/Soft/")));
+    m_window->cmdUpdate->click();
+    const QStringList texts = m_services->messageTexts();
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts[0].startsWith(QStringLiteral("Cannot write file to disk.\r\rError ")),
+             qPrintable(texts[0]));
+    QCOMPARE(filesLeft(), QStringList{"Other.skn"});
+    QCOMPARE(m_services->callsOf(Kind::StartProgram).size(), 0);
+    QCOMPARE(m_window->cmdUpdate->text(), UpdaterTexts::download());
 }
 
 void ProgressWindowTest::cancelDuringTransfer()
