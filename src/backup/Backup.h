@@ -16,7 +16,7 @@ constexpr qint64 chunkSize = 4048;
 
 struct CopyOptions
 {
-    // Told the size of every chunk once it is written (progress, tests, benchmarks).
+    // Told the size of every chunk as the copy passes it (progress, tests, benchmarks).
     std::function<void(qint64 chunk)> afterChunk;
     // Looks at the finished copy before it replaces the destination; a non-empty answer
     // refuses it and becomes the error description.
