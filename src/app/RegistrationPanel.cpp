@@ -256,6 +256,14 @@ void RegistrationPanel::keepEntriesAsNewRow(const QList<QPair<QString, QString>>
         subjects->setField(field, text);
 }
 
+void RegistrationPanel::hideEvent(QHideEvent* event)
+{
+    // However the panel goes away (save, cancel, or another menu button whose panel reset drops
+    // the pending row), a new registration can be started again.
+    m_main.Command1->setEnabled(true);
+    QFrame::hideEvent(event);
+}
+
 void RegistrationPanel::onCommand10Click()
 {
     m_main.Adodc2->reread();

@@ -36,6 +36,9 @@ public:
     // Starts a registration (the main window's Command1).
     void start();
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     QLineEdit* addBox(const char* name, const QString& caption, int left, int top);
     QComboBox* addList(const char* name, const QString& caption, const QStringList& entries,

@@ -260,6 +260,23 @@ private slots:
         QCOMPARE(panel.Text11->text(), QStringLiteral("4"));
     }
 
+    // Another menu button abandons the registration; registering stays possible.
+    void otherMenuButtonAbandonsRegistration()
+    {
+        TestProgramFolder folder;
+        MainWindow main(folder);
+        RegistrationPanel& panel = main.panel();
+        main.window->Command1->click();
+        fillParticulars(panel, QStringLiteral("1"));
+        main.window->Command9->click();
+        QVERIFY(!panel.isVisible());
+        QVERIFY(main.window->Command1->isEnabled());
+        QCOMPARE(count(folder, "IDE") + count(folder, "Answer"), 0);
+        main.window->Command1->click();
+        QVERIFY(panel.isVisible());
+        QCOMPARE(panel.Text6->text(), QString());
+    }
+
     void ageBoxTakesDigitsOnly()
     {
         TestProgramFolder folder;
