@@ -229,6 +229,27 @@ private slots:
         QCOMPARE(count(folder, "IDE"), subjects + 1);
     }
 
+    // A refusal other than a used code is reported as it is, not as a used code.
+    void otherRefusalIsReportedAsItIs()
+    {
+        TestProgramFolder folder;
+        folder.exec("CREATE TRIGGER refuse BEFORE INSERT ON IDE "
+                    "BEGIN SELECT RAISE(ABORT, 'disk refused'); END");
+        MainWindow main(folder);
+        main.window->Command1->click();
+        fillParticulars(main.panel(), QStringLiteral("1"));
+        main.panel().Command8->click();
+        QCOMPARE(folder.services().noticeTexts(), QStringList());
+        QCOMPARE(folder.services().messageTexts().size(), 1);
+        QVERIFY(folder.services().messageTexts().first().contains("disk refused"));
+        QVERIFY(main.panel().isVisible());
+        QCOMPARE(count(folder, "IDE") + count(folder, "Answer"), 0);
+        folder.exec("DROP TRIGGER refuse");
+        main.panel().Command8->click();
+        QCOMPARE(count(folder, "IDE WHERE FName = '" + kFirstName + "'"), 1);
+        QCOMPARE(count(folder, "Answer WHERE Code = '1'"), 1);
+    }
+
     void storesCodeAsTypedAndAnswerCodeTrimmed()
     {
         TestProgramFolder folder;

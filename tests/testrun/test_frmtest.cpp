@@ -333,6 +333,28 @@ private slots:
         QCOMPARE(answerInFile(run.folder, "5", 2), QStringLiteral("3"));
     }
 
+    // A refused commit is reported and the answers stay pending until a commit succeeds.
+    void refusedCommitLosesNothing()
+    {
+        StartedRun run;
+        FrmTest& window = *run.window;
+        run.folder.exec("CREATE TRIGGER refuse BEFORE UPDATE ON Answer "
+                        "BEGIN SELECT RAISE(ABORT, 'disk refused'); END");
+        window.Option3->click();
+        window.CmdNext->click();
+        QCOMPARE(run.folder.services().messageTexts().size(), 1);
+        QVERIFY(run.folder.services().messageTexts().first().contains("disk refused"));
+        window.Option6->click();
+        window.Command5->click();
+        QVERIFY(window.isVisible());
+        QCOMPARE(answerInFile(run.folder, "5", 1), QString());
+        run.folder.exec("DROP TRIGGER refuse");
+        window.Command5->click();
+        QVERIFY(!window.isVisible());
+        QCOMPARE(answerInFile(run.folder, "5", 1), QStringLiteral("5"));
+        QCOMPARE(answerInFile(run.folder, "5", 2), QStringLiteral("2"));
+    }
+
     void secondRunShowsEarlierAnswers()
     {
         StartedRun run({{"1", "7"}, {"16", "7"}});
