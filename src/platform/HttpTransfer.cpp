@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <cstring>
+
 namespace {
 // Body data is read from the connection in blocks of this size and handed out from memory,
 // so that small chunks cost no system call each.
@@ -296,15 +298,21 @@ bool HttpTransfer::waitForChunk(int maxBytes, const std::function<bool()>& giveU
 
 QByteArray HttpTransfer::getChunk(int maxBytes)
 {
-    waitForChunk(maxBytes);
-    const qint64 want = qMin<qint64>(maxBytes, available());
-    if (want <= 0)
-        return {};
-    const QByteArray chunk = m_pending.mid(m_pendingPos, int(want));
-    m_pendingPos += chunk.size();
-    m_bodyRead += chunk.size();
-    m_sinceActivity.start();
+    QByteArray chunk(qMax(maxBytes, 0), Qt::Uninitialized);
+    chunk.truncate(getChunk(chunk.data(), maxBytes));
     return chunk;
+}
+
+int HttpTransfer::getChunk(char* data, int maxBytes)
+{
+    waitForChunk(maxBytes);
+    const int count = int(qMin<qint64>(maxBytes, available()));
+    if (count <= 0)
+        return 0;
+    memcpy(data, m_pending.constData() + m_pendingPos, size_t(count));
+    m_pendingPos += count;
+    m_bodyRead += count;
+    return count;
 }
 
 void HttpTransfer::fill(int needed)

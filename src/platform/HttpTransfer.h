@@ -64,6 +64,8 @@ public:
     // The next at most `maxBytes` bytes of the body; empty when the body is exhausted.
     // Waits for data as waitForChunk() does.
     QByteArray getChunk(int maxBytes);
+    // The same, copied into `data`; returns the number of bytes copied (0 at the end).
+    int getChunk(char* data, int maxBytes);
 
     // True when the whole body has been read (or the request is over with nothing left).
     bool atEnd() const { return bodyEnded() && available() == 0; }

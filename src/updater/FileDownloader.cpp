@@ -126,28 +126,37 @@ bool FileDownloader::download()
 
     // Chunks are gathered into large writes: one system call per block, not per chunk.
     QByteArray outBlock;
-    outBlock.reserve(writeBlockBytes);
+    outBlock.reserve(writeBlockBytes + chunkBytes);
     const auto flush = [&file, &outBlock] {
         const bool written = outBlock.isEmpty() || file->write(outBlock) == outBlock.size();
-        outBlock.clear();
+        outBlock.truncate(0); // keeps the block's memory for the next one
         return written;
     };
     const std::function<bool()> cancelled = [this] { return m_cancel; };
-    QByteArray chunk;
+    int percent = -1;
+    QString percentText;
+    int chunkSize = 0;
     do {
-        if (m_inet.waitForChunk(chunkBytes, cancelled))
-            chunk = m_inet.getChunk(chunkBytes);
-        else
-            chunk.clear();
-        outBlock.append(chunk);
-        if ((outBlock.size() >= writeBlockBytes || chunk.size() <= 1) && !flush())
+        // The chunk is read straight onto the end of the block being gathered.
+        const int gathered = outBlock.size();
+        outBlock.resize(gathered + chunkBytes);
+        chunkSize = m_inet.waitForChunk(chunkBytes, cancelled)
+                        ? m_inet.getChunk(outBlock.data() + gathered, chunkBytes)
+                        : 0;
+        outBlock.truncate(gathered + chunkSize);
+        if ((outBlock.size() >= writeBlockBytes || chunkSize <= 1) && !flush())
             return fail(writeFailure());
         if (m_cancel)
             break;
-        received += chunk.size();
-        emit DownloadProgress(QString::number(DownloadRules::progressPercent(received, announced)));
+        received += chunkSize;
+        const int now = DownloadRules::progressPercent(received, announced);
+        if (now != percent) {
+            percent = now;
+            percentText = QString::number(now);
+        }
+        emit DownloadProgress(percentText);
         QCoreApplication::processEvents();
-    } while (chunk.size() > 1);
+    } while (chunkSize > 1);
 
     if (m_cancel) {
         file.reset();
