@@ -293,7 +293,7 @@ void Frm1::panelReset()
 
 bool Frm1::hasRegisteredSubjects() const
 {
-    return Adodc3->rowCount() > 0;
+    return Adodc3->hasRows();
 }
 
 void Frm1::handOver(QWidget* window)
