@@ -39,6 +39,7 @@ private slots:
     void setupThatCannotStartIsReported();
     void urlWithoutFileName();
     void cancelDuringTransfer();
+    void exitDuringTransfer_data();
     void exitDuringTransfer();
 
 private:
@@ -241,12 +242,24 @@ void ProgressWindowTest::cancelDuringTransfer()
     QCOMPARE(filesLeft(), QStringList());
 }
 
+void ProgressWindowTest::exitDuringTransfer_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Command1") << false;
+    QTest::newRow("close box") << true;
+}
+
 void ProgressWindowTest::exitDuringTransfer()
 {
+    QFETCH(bool, closeBox);
     m_server->answer("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + QByteArray(4096, 'x'),
                      LocalHttpServer::Ending::StayOpen);
-    connect(m_window->FileDownloader, &FileDownloader::DownloadProgress, this,
-            [&] { QTest::mouseClick(m_window->Command1, Qt::LeftButton); });
+    connect(m_window->FileDownloader, &FileDownloader::DownloadProgress, this, [&] {
+        if (closeBox)
+            m_window->close();
+        else
+            QTest::mouseClick(m_window->Command1, Qt::LeftButton);
+    });
     QElapsedTimer clock;
     clock.start();
     m_window->cmdUpdate->click();
