@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QNetworkProxy>
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
@@ -85,11 +86,29 @@ bool HttpTransfer::start(const QUrl& url)
     connect(m_socket, &QTcpSocket::readyRead, this, &HttpTransfer::onReadyRead);
     connect(m_socket, &QTcpSocket::disconnected, this, &HttpTransfer::onClosed);
     connect(m_socket, &QTcpSocket::errorOccurred, this, &HttpTransfer::onSocketError);
-    if (secure) {
+
+    // The proxy the application's settings name for this address (the desktop's, when the
+    // program asked for those). A plain address goes to an HTTP proxy as a request for the
+    // whole URL; anything else is tunnelled through the proxy by the socket itself.
+    const QNetworkProxy proxy =
+        QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url)).value(0, QNetworkProxy::NoProxy);
+    const bool httpProxy = proxy.type() == QNetworkProxy::HttpProxy
+                           || proxy.type() == QNetworkProxy::HttpCachingProxy;
+    m_proxy = (!secure && httpProxy) ? proxy : QNetworkProxy(QNetworkProxy::NoProxy);
+    if (m_proxy.type() != QNetworkProxy::NoProxy) {
+        m_socket->setProxy(QNetworkProxy::NoProxy);
+        connect(m_socket, &QTcpSocket::connected, this, &HttpTransfer::onConnected);
+        m_socket->connectToHost(m_proxy.hostName(), m_proxy.port(),
+                                QIODevice::ReadWrite | QIODevice::Unbuffered);
+    } else if (secure) {
+        m_socket->setProxy(proxy.type() == QNetworkProxy::DefaultProxy ? QNetworkProxy::NoProxy : proxy);
         auto* ssl = static_cast<QSslSocket*>(m_socket);
         connect(ssl, &QSslSocket::encrypted, this, &HttpTransfer::onConnected);
         ssl->connectToHostEncrypted(url.host(), quint16(url.port(443)));
     } else {
+        m_socket->setProxy(httpProxy || proxy.type() == QNetworkProxy::DefaultProxy
+                               ? QNetworkProxy::NoProxy
+                               : proxy);
         connect(m_socket, &QTcpSocket::connected, this, &HttpTransfer::onConnected);
         // Unbuffered: the body goes from the connection straight into our own block buffer.
         m_socket->connectToHost(url.host(), quint16(url.port(80)),
@@ -114,7 +133,14 @@ void HttpTransfer::onConnected()
     if (url.port(defaultPort) != defaultPort)
         host += ':' + QByteArray::number(url.port());
 
+    // Through an HTTP proxy the request names the whole address.
+    if (m_proxy.type() != QNetworkProxy::NoProxy)
+        target = url.toEncoded(QUrl::RemoveUserInfo | QUrl::RemoveFragment);
     QByteArray request = m_operation + ' ' + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
+    if (m_proxy.type() != QNetworkProxy::NoProxy && !m_proxy.user().isEmpty())
+        request += "Proxy-Authorization: Basic "
+                   + (m_proxy.user() + QLatin1Char(':') + m_proxy.password()).toUtf8().toBase64()
+                   + "\r\n";
     request += "User-Agent: Korvelind\r\nAccept: */*\r\n";
     // The body is stored exactly as sent: the announced length and the bytes read always
     // describe the same thing.

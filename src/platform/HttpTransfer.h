@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QNetworkProxy>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -21,7 +21,8 @@ class QTimer;
 // because the socket stops reading while a small buffer of unread body is full.
 //
 // The header block is kept exactly as the server sent it. Redirects (301, 302, 303, 307,
-// 308) are followed up to five times, to http or https. Bodies are read as sent: a
+// 308) are followed up to five times, to http or https. The application's proxy settings
+// apply (QNetworkProxyFactory). Bodies are read as sent: a
 // "Content-Length" body ends after that many bytes, any other body at the connection's end
 // (chunked bodies are not decoded).
 class HttpTransfer : public QObject
@@ -101,6 +102,7 @@ private:
     QElapsedTimer m_sinceActivity;
     QString m_url;
     QUrl m_currentUrl;
+    QNetworkProxy m_proxy; // the HTTP proxy a plain request goes through, if any
     QString m_userName;
     QString m_password;
     QByteArray m_operation;

@@ -1,6 +1,7 @@
 #include "FileDownloader.h"
 #include "LocalHttpServer.h"
 
+#include <QNetworkProxy>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -75,6 +76,7 @@ private slots:
     void requestFailures();
     void followsRedirect();
     void sendsCredentials();
+    void goesThroughHttpProxy();
     void zeroLengthLeavesFileAlone();
     void progressPerPiece_data();
     void progressPerPiece();
@@ -262,6 +264,25 @@ void FileDownloaderTest::sendsCredentials()
     // Without a user name no credentials are sent.
     QVERIFY(downloader.DownloadFile(m_server->url("/setup.exe"), target()));
     QVERIFY(!m_server->requests().last().contains("Authorization"));
+}
+
+void FileDownloaderTest::goesThroughHttpProxy()
+{
+    // The local server plays the proxy: it is asked for the whole address.
+    const QByteArray body = patternBody(2000);
+    m_server->answer(LocalHttpServer::response("HTTP/1.1 200 OK", body));
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", m_server->port(), "u", "pw"));
+    FileDownloader downloader;
+    const bool done = downloader.DownloadFile("http://vendor.invalid/Soft/setup.exe", target());
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    QVERIFY(done);
+    QCOMPARE(readAll(target()), body);
+    const QByteArray request = m_server->requests().value(0);
+    QVERIFY2(request.startsWith("GET http://vendor.invalid/Soft/setup.exe HTTP/1.1\r\n"),
+             request.constData());
+    QVERIFY(request.contains("\r\nHost: vendor.invalid\r\n"));
+    QVERIFY(request.contains("\r\nProxy-Authorization: Basic " + QByteArray("u:pw").toBase64()));
 }
 
 void FileDownloaderTest::zeroLengthLeavesFileAlone()
