@@ -69,7 +69,7 @@ QLineEdit* hiddenBox(QWidget* parent, const char* name)
 QPixmap addressBanner(const QString& host)
 {
     const QString address = QUrl(host).host().isEmpty() ? host : QUrl(host).host();
-    QPixmap banner(Twips::toPixels(3000), Twips::toPixels(420));
+    QPixmap banner(Twips::toPixels(2700), Twips::toPixels(420));
     banner.fill(QColor(0x1f, 0x4e, 0x79));
     QPainter painter(&banner);
     painter.setPen(Qt::white);
@@ -195,7 +195,7 @@ void Frm1::buildLinks()
     CmdHelp->setStyleSheet(QStringLiteral("QPushButton#CmdHelp { background: #b8f0b0; color: #124212;"
                                           " border: 1px solid #5a9a50; border-radius: 4px; }"));
     CmdHelp->setCursor(Qt::PointingHandCursor);
-    Twips::place(CmdHelp, 540, 5685, 1200, 420);
+    Twips::place(CmdHelp, 540, 6780, 1200, 360);
     connect(CmdHelp, &QPushButton::clicked, this, [this] {
         services().openUrl(m_context.vendorHost()
                            + QStringLiteral("/software/psychological-2/korvelind.html"));
@@ -211,21 +211,20 @@ void Frm1::buildLinks()
     Picture1->installEventFilter(this);
 
     SkinLabel21_10 = new SkinLabel(
-        QStringLiteral("براي آگاهي از بروز رساني هاي برنامه به کانال خبري ما بپيونديد"), this);
+        QStringLiteral("براي آگاهي از بروز رساني ها عضو کانال خبري ما شويد"), this);
     SkinLabel21_10->setObjectName(QStringLiteral("SkinLabel21(10)"));
-    SkinLabel21_10->setWordWrap(true);
     SkinLabel21_10->setAlignment(Qt::AlignCenter);
-    Twips::place(SkinLabel21_10, 3780, 5535, 3600, 660);
+    Twips::place(SkinLabel21_10, 1860, 6780, 5520, 360);
 
     Cmandkanal = new QPushButton(QStringLiteral("عضويت در کانال"), this);
     Cmandkanal->setObjectName(QStringLiteral("Cmandkanal"));
-    Twips::place(Cmandkanal, 5700, 6285, 1680, 420);
+    Twips::place(Cmandkanal, 5670, 6285, 1710, 420);
     connect(Cmandkanal, &QPushButton::clicked, this,
             [this] { services().openUrl(m_context.channelUrl()); });
 
     Command19 = new QPushButton(QStringLiteral("دانلود ليست نرم افزار "), this);
     Command19->setObjectName(QStringLiteral("Command19"));
-    Twips::place(Command19, 3780, 6285, 1800, 420);
+    Twips::place(Command19, 3330, 6285, 2250, 420);
     connect(Command19, &QPushButton::clicked, this, [this] {
         services().openUrl(m_context.vendorHost() + QStringLiteral("/Soft/soft-list2.pdf"));
     });
