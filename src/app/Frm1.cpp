@@ -1,4 +1,5 @@
 #include "Frm1.h"
+#include "HiddenBox.h"
 
 #include "AppContext.h"
 #include "ClinicPanel.h"
@@ -54,15 +55,6 @@ const QList<MenuButton>& menuButtons()
         {"Command6", QStringLiteral("خروج"), QString()},
     };
     return buttons;
-}
-
-QLineEdit* hiddenBox(QWidget* parent, const char* name)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setAccessibleName(QLatin1String(name));
-    box->hide();
-    return box;
 }
 
 // The banner with the vendor's web address.

@@ -1,4 +1,5 @@
 #include "FrmkLID.h"
+#include "HiddenBox.h"
 
 #include "AppContext.h"
 #include "DesktopServices.h"
@@ -22,15 +23,6 @@
 #include <QTextOption>
 
 namespace {
-
-QLineEdit* hiddenBox(QWidget* parent, const char* name)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setAccessibleName(QLatin1String(name));
-    box->hide();
-    return box;
-}
 
 QFrame* frame(QWidget* parent, const char* name, int top, int height)
 {

@@ -1,4 +1,5 @@
 #include "FrmTest.h"
+#include "HiddenBox.h"
 
 #include "AppContext.h"
 #include "DesktopServices.h"
@@ -18,15 +19,6 @@
 #include <QRadioButton>
 
 namespace {
-
-QLineEdit* hiddenBox(QWidget* parent, const char* name)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setAccessibleName(QLatin1String(name));
-    box->hide();
-    return box;
-}
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 {
