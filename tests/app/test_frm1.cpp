@@ -3,6 +3,7 @@
 #include "SettingsMenuPanel.h"
 #include "SingleInstance.h"
 #include "TestProgramFolder.h"
+#include "Windows.h"
 #include "Twips.h"
 #include "QuestionEditorPanel.h"
 
@@ -12,29 +13,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-
-namespace {
-
-QWidget* visibleWindow(const QString& name)
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == name && widget->isVisible())
-            return widget;
-    return nullptr;
-}
-
-void closeAllWindows()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* main = qobject_cast<Frm1*>(widget))
-            main->Text3->setText("1");
-        widget->close();
-    }
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-} // namespace
 
 class TestFrm1 : public QObject
 {

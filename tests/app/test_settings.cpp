@@ -6,6 +6,7 @@
 #include "QuestionEditorPanel.h"
 #include "SettingsMenuPanel.h"
 #include "TestProgramFolder.h"
+#include "Windows.h"
 #include "ThemeListPanel.h"
 #include "Twips.h"
 #include "TypeText.h"
@@ -85,12 +86,7 @@ private slots:
 
     void cleanup()
     {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* main = qobject_cast<Frm1*>(widget))
-                main->Text3->setText("1");
-            widget->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeAllWindows();
         m_folder.reset();
     }
 

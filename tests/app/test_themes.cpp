@@ -4,6 +4,7 @@
 #include "SettingsMenuPanel.h"
 #include "Skin.h"
 #include "TestProgramFolder.h"
+#include "Windows.h"
 #include "Theme.h"
 #include "ThemeListPanel.h"
 #include "Twips.h"
@@ -15,18 +16,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-
-namespace {
-
-QWidget* visibleWindow(const QString& name)
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == name && widget->isVisible())
-            return widget;
-    return nullptr;
-}
-
-} // namespace
 
 class TestThemes : public QObject
 {
@@ -81,12 +70,7 @@ private slots:
 
     void cleanup()
     {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* main = qobject_cast<Frm1*>(widget))
-                main->Text3->setText("1");
-            widget->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeAllWindows();
         m_folder.reset();
     }
 

@@ -6,6 +6,7 @@
 #include "ResultReports.h"
 #include "SubjectList.h"
 #include "TestProgramFolder.h"
+#include "Windows.h"
 #include "TypeText.h"
 
 #include <QApplication>
@@ -45,17 +46,6 @@ QStringList items(const QComboBox* box)
     for (int i = 0; i < box->count(); ++i)
         texts << box->itemText(i);
     return texts;
-}
-
-void closeAllWindows()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* main = qobject_cast<Frm1*>(widget))
-            main->Text3->setText("1");
-        widget->close();
-    }
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
