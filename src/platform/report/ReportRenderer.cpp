@@ -13,11 +13,11 @@ namespace Report {
 
 namespace {
 
-QFont makeFont(const Font& spec, double scale)
+QFont makeFont(const Font& style, double scale)
 {
-    QFont font(spec.family);
-    font.setPointSizeF(spec.pointSize * scale);
-    font.setBold(spec.bold);
+    QFont font(style.family);
+    font.setPointSizeF(style.pointSize * scale);
+    font.setBold(style.bold);
     return font;
 }
 
