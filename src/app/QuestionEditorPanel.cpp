@@ -61,15 +61,23 @@ QuestionEditorPanel::QuestionEditorPanel(Frm1& main)
     Command15->setObjectName(QStringLiteral("Command15"));
     Twips::place(Command15, 1890, 2460, 1500, 450);
 
-    main.Adodc12->bind(Text21, QStringLiteral("QUs"));
-
     connect(Text18, &QLineEdit::textChanged, this, &QuestionEditorPanel::onText18Change);
     connect(Command16, &QPushButton::clicked, this, &QuestionEditorPanel::onCommand16Click);
     connect(Command15, &QPushButton::clicked, this, &QuestionEditorPanel::onCommand15Click);
 }
 
+void QuestionEditorPanel::bindWording()
+{
+    // Bound on first use: laying out a wording in a hidden editor would only slow the start.
+    if (m_wordingBound)
+        return;
+    m_wordingBound = true;
+    m_main.Adodc12->bind(Text21, QStringLiteral("QUs"));
+}
+
 void QuestionEditorPanel::open()
 {
+    bindWording();
     Twips::place(this, 1215, 540, 7050, 3060);
     show();
     raise();
@@ -86,6 +94,7 @@ void QuestionEditorPanel::onText18Change(const QString& text)
         Text18->setText(QStringLiteral("1"));
         return;
     }
+    bindWording();
     // The number is compared exactly as typed: "01" or " 1" select no question.
     m_main.Adodc12->setFilter(QStringLiteral("ID"), text);
 }

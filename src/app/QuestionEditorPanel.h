@@ -31,5 +31,8 @@ private:
     void onCommand16Click();
     void onCommand15Click();
 
+    void bindWording();
+
     Frm1& m_main;
+    bool m_wordingBound = false;
 };
