@@ -2,6 +2,7 @@
 #include "Frm1.h"
 #include "SettingsMenuPanel.h"
 #include "SingleInstance.h"
+#include "ShowMainWindow.h"
 #include "TestProgramFolder.h"
 #include "Windows.h"
 #include "Twips.h"
@@ -21,13 +22,7 @@ class TestFrm1 : public QObject
     std::unique_ptr<TestProgramFolder> m_folder;
     QPointer<Frm1> m_main;
 
-    Frm1* showMain()
-    {
-        m_folder->context().setMainWindowFactory(
-            [this] { m_main = Frm1::showNew(m_folder->context()); });
-        m_folder->context().showMainWindow();
-        return m_main;
-    }
+    Frm1* showMain() { return showMainWindow(*m_folder, m_main); }
 
 private slots:
     void init() { m_folder = std::make_unique<TestProgramFolder>(); }

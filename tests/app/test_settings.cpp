@@ -5,6 +5,7 @@
 #include "Frm1.h"
 #include "QuestionEditorPanel.h"
 #include "SettingsMenuPanel.h"
+#include "ShowMainWindow.h"
 #include "TestProgramFolder.h"
 #include "Windows.h"
 #include "ThemeListPanel.h"
@@ -29,13 +30,7 @@ class TestSettings : public QObject
     std::unique_ptr<TestProgramFolder> m_folder;
     QPointer<Frm1> m_main;
 
-    Frm1* showMain()
-    {
-        m_folder->context().setMainWindowFactory(
-            [this] { m_main = Frm1::showNew(m_folder->context()); });
-        m_folder->context().showMainWindow();
-        return m_main;
-    }
+    Frm1* showMain() { return showMainWindow(*m_folder, m_main); }
 
     // Closes the main window silently and loads a new one.
     Frm1* reloadMain()
