@@ -41,6 +41,8 @@ public:
 
 int child(int argc, char* argv[], const QString& kind, const QString& folder)
 {
+    if (kind != QLatin1String("bare"))
+        PersianFonts::useProgramFontSet(argv[0]);
     QApplication app(argc, argv);
     FirstPaint watcher;
     app.installEventFilter(&watcher);

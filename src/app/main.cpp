@@ -11,6 +11,7 @@
 
 int main(int argc, char* argv[])
 {
+    PersianFonts::useProgramFontSet(argc > 0 ? argv[0] : nullptr);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvelind"));
     QApplication::setLayoutDirection(Qt::RightToLeft);

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 
 namespace PersianFonts {
@@ -16,6 +18,17 @@ QString firstInstalled(const QStringList& candidates)
     return candidates.last();
 }
 } // namespace
+
+void useProgramFontSet(const char* argv0)
+{
+    if (qEnvironmentVariableIsSet("FONTCONFIG_FILE") || !argv0)
+        return;
+    // QCoreApplication is not there yet: the executable's folder comes from argv[0].
+    const QString folder = QFileInfo(QFile::decodeName(argv0)).absolutePath();
+    const QString config = QDir(folder).filePath(QStringLiteral("fonts.conf"));
+    if (QFileInfo::exists(config))
+        qputenv("FONTCONFIG_FILE", QFile::encodeName(config));
+}
 
 void install()
 {
