@@ -165,6 +165,13 @@ void FrmTest::buildRunningControls()
         m_optionGroup->addButton(option, i + 1);
         *members[i] = option;
     }
+    // An option made checked in any way (mouse, keyboard, a screen reader's action, which
+    // toggles without clicking) stores its value; a click on the option already checked
+    // stores it again. Options checked by ShowChoice are not the user's choice.
+    connect(m_optionGroup, &QButtonGroup::idToggled, this, [this](int option, bool checked) {
+        if (checked && !m_showingChoice)
+            onOptionClick(option);
+    });
     connect(m_optionGroup, &QButtonGroup::idClicked, this, &FrmTest::onOptionClick);
 
     CmdBack = button(this, "CmdBack", QStringLiteral("قبلي"));
@@ -325,13 +332,17 @@ void FrmTest::ShowChoice()
     if (option == Keying::leaveAsIs)
         return;
     if (option == Keying::clearAll) {
+        m_showingChoice = true;
         m_optionGroup->setExclusive(false);
         for (QRadioButton* button : options())
             button->setChecked(false);
         m_optionGroup->setExclusive(true);
+        m_showingChoice = false;
         return;
     }
+    m_showingChoice = true;
     options().at(option - 1)->setChecked(true);
+    m_showingChoice = false;
     StoreChoice(option);
 }
 
