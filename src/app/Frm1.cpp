@@ -76,7 +76,10 @@ QPixmap addressBanner(const QString& host)
 } // namespace
 
 Frm1::Frm1(AppContext& context, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    // Fixed single border with a close box only, so the desktop can move and close it.
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint)
     , m_context(context)
 {
     setObjectName(QStringLiteral("Frm1"));

@@ -1,4 +1,6 @@
 #include "FrmTest.h"
+
+#include "ElidedLabel.h"
 #include "HiddenBox.h"
 
 #include "AppContext.h"
@@ -185,12 +187,11 @@ void FrmTest::buildRunningControls()
         other->setAutoDefault(false);
 
     Text12 = hiddenBox(this, "Text12");
-    Lbl1 = new QLabel(this);
+    // Far too small for a question: it shows the start of the wording, ended by "…".
+    Lbl1 = new ElidedLabel(this);
     Lbl1->setObjectName(QStringLiteral("Lbl1"));
+    Lbl1->setAlignment(Qt::AlignVCenter | Qt::AlignLeading);
     Twips::place(Lbl1, 9120, 2940, 555, 375);
-    // Lbl1 only carries the wording over to SkinLbl5; shown, its few clipped letters would
-    // sit over the instructions.
-    Lbl1->hide();
 
     for (QWidget* hidden : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame2),
                             static_cast<QWidget*>(SkinLbl5), static_cast<QWidget*>(Text6),
