@@ -3,7 +3,10 @@
 set -euo pipefail
 packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
           libgl-dev xvfb xauth fonts-farsiweb fonts-noto-core poppler-utils sqlite3 curl
-          libbenchmark-dev)
+          libbenchmark-dev
+          # the journey suite: a window manager, the accessibility bus, keys and mouse, pictures
+          openbox at-spi2-core dbus dbus-x11 python3 python3-pyatspi gir1.2-atspi-2.0
+          xdotool x11-utils imagemagick)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
