@@ -87,6 +87,13 @@ def take_test(program, code):
     program.press("push button", "اجراي تست")
     enter_code(program, code)
     window, start = program.window_with("push button", "شروع")
+    # The label that carries the question's wording shows at opening, inside the window.
+    first = rows(main_database(program.folder), "SELECT QUs FROM QU WHERE ID='1'")[0][0]
+    shown = [label for label in d.find_all(window, "label")
+             if d.name(label) and fold(first).startswith(fold(d.name(label)).rstrip("…").strip())]
+    wx, wy, ww, wh = d.extents(window)
+    d.check(any(wx <= d.extents(label)[0] and d.extents(label)[0] + d.extents(label)[2]
+                <= wx + ww for label in shown), "the question's label is not shown at opening")
     d.press(start)
     for item in range(1, 32):
         d.wait_for("item %d" % item,
@@ -160,17 +167,22 @@ def find_and_delete(program, kept, deleted):
     d.wait_for("the list narrowed to " + deleted[1], lambda: any(
         d.name(cell) == deleted[1] for cell in d.find_all(grid, "table cell")) and not any(
         d.name(cell) == kept[1] for cell in d.find_all(grid, "table cell")))
+    delete_in_directory(program, window, deleted[0])
+    d.press(d.find(window, "push button", "خروج"))
+    leaving.main_window(program)
+
+
+def delete_in_directory(program, window, code):
+    """Deletes a subject by code in the open directory and confirms the question."""
     code_box = d.find(window, "text", "کد آزمودني را وارد کنيد")
-    d.set_text(code_box, deleted[0])
+    d.set_text(code_box, code)
     d.press(d.find(window, "push button", "حذف "))
     program.answer(program.message_box("آيا براي حذف کردن مطمئن هستيد؟"))
     database = main_database(program.folder)
     d.wait_for("the subject deleted", lambda: rows(
-        database, "SELECT count(*) FROM IDE WHERE Code=?", (deleted[0],))[0][0] == 0)
+        database, "SELECT count(*) FROM IDE WHERE Code=?", (code,))[0][0] == 0)
     # The notice of the deletion closes itself; the window is modal to it until then.
     program.no_window_with("label", "حذف با موفقيت انجام گرفت")
-    d.press(d.find(window, "push button", "خروج"))
-    leaving.main_window(program)
 
 
 def run(context):
