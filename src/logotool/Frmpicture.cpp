@@ -34,7 +34,7 @@ Frmpicture::Frmpicture(DesktopServices& services, const QString& programFolder, 
     , m_database(LogoDatabase::pathIn(programFolder))
 {
     setObjectName(QStringLiteral("Frmpicture"));
-    // No caption text: Qt shows the program's name in place of an empty title, a blank not.
+    // No caption text: Qt shows the application's name in place of an empty title, a blank not.
     setWindowTitle(QStringLiteral(" "));
     setLayoutDirection(Qt::RightToLeft);
     QPalette grey = palette();

@@ -120,6 +120,23 @@ def application(pid):
     return None
 
 
+def new_application(known_pids, executable):
+    """An application on the bus whose process is not one of known_pids and runs executable."""
+    desktop = _desktop()
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        try:
+            pid = app.get_process_id() if app is not None else None
+            if pid is None or pid in known_pids:
+                continue
+            if os.path.realpath("/proc/%d/exe" % pid) == os.path.realpath(executable):
+                app.set_cache_mask(Atspi.Cache.NONE)
+                return app
+        except (gi.repository.GLib.Error, OSError):
+            continue
+    return None
+
+
 def showing(acc):
     try:
         return acc.get_state_set().contains(Atspi.StateType.SHOWING)

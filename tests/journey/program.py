@@ -13,6 +13,19 @@ started = []
 
 
 class Program:
+    @classmethod
+    def attach(cls, folder, executable, known_pids, timeout=d.DEFAULT_TIMEOUT):
+        """A program that another program started: the new application on the accessibility
+        bus whose process runs that executable."""
+        program = cls.__new__(cls)
+        program.folder = folder
+        program.process = None
+        program.app = d.wait_for(executable + " started", lambda: d.new_application(
+            known_pids, os.path.join(folder, executable)), timeout)
+        program.pid = program.app.get_process_id()
+        started.append(program)
+        return program
+
     def __init__(self, folder, executable, env=None):
         self.folder = folder
         environment = dict(os.environ)
@@ -79,7 +92,13 @@ class Program:
 
     # ---- process --------------------------------------------------------------------------
     def running(self):
-        return self.process.poll() is None
+        if self.process is not None:
+            return self.process.poll() is None
+        try:
+            with open("/proc/%d/stat" % self.pid) as stat:
+                return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
+        except FileNotFoundError:
+            return False
 
     def wait_end(self, timeout, what="the program to end"):
         d.wait_for(what, lambda: not self.running(), timeout=timeout, interval=0.02)
@@ -104,9 +123,13 @@ class Program:
         return [w for w in out.split() if w]
 
     def stop(self):
-        if self.running():
+        if not self.running():
+            return
+        if self.process is not None:
             self.process.kill()
             self.process.wait()
+        else:
+            os.kill(self.pid, 9)
 
 
 def rows(database, sql, args=()):
