@@ -245,6 +245,10 @@ def is_checked(acc):
     return acc.get_state_set().contains(Atspi.StateType.CHECKED)
 
 
+def enabled(acc):
+    return acc is not None and acc.get_state_set().contains(Atspi.StateType.ENABLED)
+
+
 def has_focus(acc):
     return acc.get_state_set().contains(Atspi.StateType.FOCUSED)
 
