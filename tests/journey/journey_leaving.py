@@ -53,12 +53,14 @@ def leave(program, way):
 
 
 def click_picture(program, window, word):
-    """Moves the mouse onto the picture, moves on it, and clicks it once."""
+    """Moves the mouse from beside the picture onto it, moves a little on it, and clicks it
+    once: the highlighted picture must stay under the mouse and take that first click."""
     picture = d.find(window, "image", word)
     d.check(picture is not None, "no picture " + word)
     x, y = d.centre(picture)
-    d.xdotool("mousemove", "--sync", x - 20, y)
-    d.xdotool("mousemove", "--sync", x - 17, y + 2)
+    left, top, width, height = d.extents(picture)
+    d.xdotool("mousemove", "--sync", x, top + height + 6)
+    d.xdotool("mousemove", "--sync", x - 3, y)
     d.xdotool("mousemove", "--sync", x, y)
     d.xdotool("click", "1")
 
