@@ -60,6 +60,11 @@ struct HttpTransfer::Shared
     CURLM* multi = nullptr;
 
     std::mutex mutex;
+    // Held while the sink writes, so that the bytes held before streaming began go first.
+    std::mutex sinkMutex;
+    Sink sink;
+    qint64 streamed = 0;
+    bool sinkFailed = false;
     std::condition_variable changed;    // the reader waits on it
     std::condition_variable spaceFreed; // the worker waits on it while the body buffer is full
     QByteArray body;
@@ -134,12 +139,28 @@ struct HttpTransfer::Shared
             s->response = s->pending;
             s->hasResponse = true;
         }
-        s->spaceFreed.wait(lock, [s] { return s->body.size() < bodyCapacity || s->cancelled; });
+        s->spaceFreed.wait(lock, [s] {
+            return s->body.size() < bodyCapacity || s->cancelled || s->sink;
+        });
         if (s->cancelled)
             return 0;
-        s->body.append(data, int(length));
+        if (!s->sink) {
+            s->body.append(data, int(length));
+            s->touch();
+            s->changed.notify_all();
+            return length;
+        }
+        lock.unlock();
+        std::lock_guard<std::mutex> writing(s->sinkMutex);
+        const bool taken = s->sink(data, qint64(length));
         s->touch();
-        s->changed.notify_all();
+        lock.lock();
+        if (!taken) {
+            s->sinkFailed = true;
+            s->error = QStringLiteral("The body could not be stored");
+            return 0;
+        }
+        s->streamed += qint64(length);
         return length;
     }
 };
@@ -156,9 +177,15 @@ HttpTransfer::HttpTransfer(const Options& options)
 
 HttpTransfer::~HttpTransfer()
 {
-    cancel();
-    m_worker.join();
+    stop();
     curl_multi_cleanup(d->multi);
+}
+
+void HttpTransfer::stop()
+{
+    cancel();
+    if (m_worker.joinable())
+        m_worker.join();
 }
 
 void HttpTransfer::run()
@@ -272,6 +299,48 @@ void HttpTransfer::takeBody(QByteArray& out, int waitMs)
     // The two buffers change places: no copy, and each keeps its reserved memory.
     out.swap(d->body);
     d->spaceFreed.notify_all();
+}
+
+void HttpTransfer::streamBodyTo(Sink sink)
+{
+    std::lock_guard<std::mutex> writing(d->sinkMutex);
+    QByteArray held;
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        d->sink = std::move(sink);
+        held.swap(d->body);
+        d->spaceFreed.notify_all();
+    }
+    if (held.isEmpty())
+        return;
+    const bool taken = d->sink(held.constData(), held.size());
+    std::lock_guard<std::mutex> lock(d->mutex);
+    if (taken) {
+        d->streamed += held.size();
+    } else if (!d->sinkFailed) {
+        d->sinkFailed = true;
+        d->failed = true;
+        d->error = QStringLiteral("The body could not be stored");
+        d->cancelled = true; // the worker stops; the failure above stands
+    }
+}
+
+qint64 HttpTransfer::bytesStreamed() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->streamed;
+}
+
+bool HttpTransfer::sinkFailed() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->sinkFailed;
+}
+
+bool HttpTransfer::waitForEnd(int waitMs)
+{
+    std::unique_lock<std::mutex> lock(d->mutex);
+    return d->changed.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return d->ended; });
 }
 
 bool HttpTransfer::finished() const

@@ -4,6 +4,7 @@
 #include <QByteArrayList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -17,9 +18,16 @@
 // server can make it hold: the response headers of the whole request (interim 1xx answers
 // and redirects included) and the body held unread (the worker waits while the reader is
 // behind). A request that sees no network progress for the inactivity limit is abandoned.
+//
+// The body is either collected by the caller (takeBody) or, for large files, streamed by the
+// worker itself to a sink (streamBodyTo), so that writing it never holds up the window.
 class HttpTransfer
 {
 public:
+    // Takes body bytes on the worker thread; returns false when it cannot (the request then
+    // ends as failed, with sinkFailed() true).
+    using Sink = std::function<bool(const char* data, qint64 size)>;
+
     struct Options
     {
         QString url;
@@ -46,6 +54,8 @@ public:
     explicit HttpTransfer(const Options& options);
     // Cancels a request still running and waits for the worker (it wakes at once).
     ~HttpTransfer();
+    // The same, before the end of the object's life: after it the sink is never called again.
+    void stop();
     HttpTransfer(const HttpTransfer&) = delete;
     HttpTransfer& operator=(const HttpTransfer&) = delete;
 
@@ -59,6 +69,14 @@ public:
     // Waits at most `waitMs` for body bytes or the request's end, then moves every body byte
     // held into `out` (replacing what it held; it may come back empty).
     void takeBody(QByteArray& out, int waitMs);
+    // From now on every body byte goes to `sink`, those already held first, in order.
+    void streamBodyTo(Sink sink);
+    // Body bytes handed to the sink so far.
+    qint64 bytesStreamed() const;
+    bool sinkFailed() const;
+    // Waits at most `waitMs` for the request's end; true when it has ended.
+    bool waitForEnd(int waitMs);
+
     // True when the request is over and every body byte has been taken.
     bool finished() const;
     // True when the request ended by an error (not by cancel()); errorString() says which.

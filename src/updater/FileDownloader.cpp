@@ -2,10 +2,10 @@
 
 #include "DownloadRules.h"
 #include "HttpTransfer.h"
+#include "Sha256.h"
 #include "UpdaterTexts.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -169,37 +169,41 @@ FileDownloader::Outcome FileDownloader::download(EventPassClock& clock)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return Outcome::failed(writeFailure());
 
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    qint64 received = 0;
-    QByteArray block;
-    while (!transfer.finished()) {
-        // Whatever arrived since the last look is written in one piece.
-        transfer.takeBody(block, clock.msUntilDue());
-        if (!block.isEmpty()) {
-            if (file.write(block) != block.size())
-                return Outcome::failed(writeFailure());
-            if (!expectedDigest.isEmpty())
-                hash.addData(block);
-            received += block.size();
-        }
-        if (clock.due()) {
-            reportProgress(received, announced);
-            clock.pass();
-        }
+    // From here the worker thread writes the body (and hashes it when a digest is expected),
+    // so the window is never held up by the disk. It is stopped before the file is closed.
+    Sha256 hash;
+    const bool hashing = !expectedDigest.isEmpty();
+    transfer.streamBodyTo([&file, &hash, hashing](const char* data, qint64 size) {
+        if (hashing)
+            hash.addData(data, size);
+        return file.write(data, size) == size;
+    });
+    struct StopFirst
+    {
+        HttpTransfer& transfer;
+        ~StopFirst() { transfer.stop(); }
+    } stopFirst{transfer};
+
+    while (!transfer.waitForEnd(clock.msUntilDue())) {
+        reportProgress(transfer.bytesStreamed(), announced);
+        clock.pass();
         if (m_cancel)
             return Outcome::cancelled();
     }
+    const qint64 received = transfer.bytesStreamed();
     // The last figure, and one more pass for the window before the outcome is told.
     reportProgress(received, announced < 0 ? received : announced);
     clock.pass();
     if (m_cancel)
         return Outcome::cancelled();
 
+    if (transfer.sinkFailed())
+        return Outcome::failed(writeFailure());
     if (transfer.timedOut())
         return Outcome::failed(DownloadRules::failureText(transfer.errorString()));
     if (transfer.failed() || (announced >= 0 && received != announced))
         return Outcome::failed(UpdaterTexts::connectionReset());
-    if (!expectedDigest.isEmpty() && hash.result() != expectedDigest)
+    if (hashing && hash.result() != expectedDigest)
         return Outcome::failed(UpdaterTexts::checksumMismatch());
     // QSaveFile flushes the file to the disk before it takes the destination's place.
     if (!file.commit())
