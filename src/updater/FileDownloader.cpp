@@ -82,17 +82,15 @@ bool FileDownloader::waitForResponse(HttpTransfer& transfer, EventPassClock& clo
     return !m_cancel;
 }
 
-FileDownloader::Outcome FileDownloader::fetchPublishedDigest(EventPassClock& clock,
-                                                             QByteArray* digest)
+FileDownloader::Published FileDownloader::fetchPublishedDigest(EventPassClock& clock,
+                                                               QByteArray* digest)
 {
     HttpTransfer transfer({m_checksumUrl, m_userName, m_password, m_inactivityMs, m_caFile});
     if (!waitForResponse(transfer, clock))
-        return Outcome::cancelled();
-    if (!transfer.hasResponse())
-        return Outcome::failed(DownloadRules::failureText(transfer.errorString()));
-    const int status = transfer.response().status;
+        return Published::Unreadable; // cancelled: the caller looks at the flag
+    const int status = transfer.hasResponse() ? transfer.response().status : 0;
     if (status == 404 || status == 410)
-        return Outcome::done();
+        return Published::None;
     QByteArray text;
     QByteArray block;
     while (!transfer.finished() && text.size() <= checksumFileLimit) {
@@ -101,21 +99,25 @@ FileDownloader::Outcome FileDownloader::fetchPublishedDigest(EventPassClock& clo
         if (clock.due())
             clock.pass();
         if (m_cancel)
-            return Outcome::cancelled();
+            return Published::Unreadable;
     }
     *digest = DownloadRules::publishedSha256(text);
     if (status != 200 || transfer.failed() || digest->isEmpty())
-        return Outcome::failed(UpdaterTexts::checksumUnreadable());
-    return Outcome::done();
+        return Published::Unreadable;
+    return Published::Digest;
 }
 
 FileDownloader::Outcome FileDownloader::download(EventPassClock& clock)
 {
+    // The checksum is asked for first, so the body can be hashed as it arrives. When it
+    // cannot be read, the download still runs, so that a failure of the file itself is told
+    // in its own words; only a whole download then ends in the checksum's message.
     QByteArray expectedDigest;
+    Published published = Published::None;
     if (!m_checksumUrl.isEmpty()) {
-        const Outcome checksum = fetchPublishedDigest(clock, &expectedDigest);
-        if (!checksum.completed)
-            return checksum;
+        published = fetchPublishedDigest(clock, &expectedDigest);
+        if (m_cancel)
+            return Outcome::cancelled();
     }
 
     HttpTransfer transfer({m_url, m_userName, m_password, m_inactivityMs, m_caFile});
@@ -172,7 +174,7 @@ FileDownloader::Outcome FileDownloader::download(EventPassClock& clock)
     // From here the worker thread writes the body (and hashes it when a digest is expected),
     // so the window is never held up by the disk. It is stopped before the file is closed.
     Sha256 hash;
-    const bool hashing = !expectedDigest.isEmpty();
+    const bool hashing = published == Published::Digest;
     transfer.streamBodyTo([&file, &hash, hashing](const char* data, qint64 size) {
         if (hashing)
             hash.addData(data, size);
@@ -203,6 +205,8 @@ FileDownloader::Outcome FileDownloader::download(EventPassClock& clock)
         return Outcome::failed(DownloadRules::failureText(transfer.errorString()));
     if (transfer.failed() || (announced >= 0 && received != announced))
         return Outcome::failed(UpdaterTexts::connectionReset());
+    if (published == Published::Unreadable)
+        return Outcome::failed(UpdaterTexts::checksumUnreadable());
     if (hashing && hash.result() != expectedDigest)
         return Outcome::failed(UpdaterTexts::checksumMismatch());
     // QSaveFile flushes the file to the disk before it takes the destination's place.

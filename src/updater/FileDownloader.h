@@ -44,8 +44,9 @@ public:
     bool wroteFile() const { return m_wroteFile; }
 
     // The address of a checksum file ("<sha256 in hex>  <name>") published for the file; when
-    // the server answers it with 200, the download must match it, and when it has no such
-    // file (404 or 410) the download goes on unchecked. Empty: no checksum is asked for.
+    // the server answers it with 200, the download must match it; when it has no such file
+    // (404 or 410) the download goes on unchecked; any other answer, or none, means the
+    // download cannot be checked and is not kept. Empty: no checksum is asked for.
     void setChecksumUrl(const QString& url) { m_checksumUrl = url; }
     void setFreeSpaceProbe(FreeSpaceProbe probe) { m_freeSpace = std::move(probe); }
     // Time without network progress after which a request is abandoned.
@@ -73,9 +74,12 @@ private:
         static Outcome cancelled() { return {false, {}}; }
     };
 
+    // What the vendor publishes beside the file: no checksum, a digest, or something that
+    // cannot be read as one (an error answer, a broken text, no answer).
+    enum class Published { None, Digest, Unreadable };
+
     Outcome download(EventPassClock& clock);
-    // Fetches the published checksum into `digest` (left empty when none is published).
-    Outcome fetchPublishedDigest(EventPassClock& clock, QByteArray* digest);
+    Published fetchPublishedDigest(EventPassClock& clock, QByteArray* digest);
     // Waits for the final header block of `transfer`, letting events through on the clock;
     // false when the user cancelled.
     bool waitForResponse(HttpTransfer& transfer, EventPassClock& clock);

@@ -39,5 +39,5 @@ inline QString checksumSuffix() { return QStringLiteral(".sha256"); }
 // The download differs from the published checksum:
 inline QString checksumMismatch() { return QStringLiteral("فایل دانلود شده با چکیده SHA-256 که سایت برای آن منتشر کرده یکسان نیست. این فایل نگه داشته نشد و چیزی اجرا نشد. دوباره دانلود کنید."); }
 // The published checksum could not be read, so the download cannot be checked:
-inline QString checksumUnreadable() { return QStringLiteral("چکیده SHA-256 فایل نصب از سایت خوانده نشد، پس درستی دانلود را نمی توان سنجید. چیزی دانلود یا اجرا نشد. کمی بعد دوباره تلاش کنید."); }
+inline QString checksumUnreadable() { return QStringLiteral("چکیده SHA-256 فایل نصب از سایت خوانده نشد، پس درستی دانلود را نمی توان سنجید. این فایل نگه داشته نشد و چیزی اجرا نشد. کمی بعد دوباره تلاش کنید."); }
 } // namespace UpdaterTexts

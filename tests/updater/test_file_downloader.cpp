@@ -313,6 +313,7 @@ void FileDownloaderTest::requestFailures()
 
 void FileDownloaderTest::publishedChecksum_data()
 {
+    QTest::addColumn<QByteArray>("fileStatus");
     QTest::addColumn<QByteArray>("checksumAnswer");
     QTest::addColumn<QString>("error");
     const QByteArray body = patternBody(7000);
@@ -321,22 +322,30 @@ void FileDownloaderTest::publishedChecksum_data()
     const auto ok = [](const QByteArray& text) {
         return LocalHttpServer::response("HTTP/1.1 200 OK", text);
     };
-    QTest::newRow("match") << ok(digest + "  setup.exe\n") << QString();
-    QTest::newRow("none published") << LocalHttpServer::response("HTTP/1.1 404 Not Found", "no")
-                                    << QString();
-    QTest::newRow("mismatch") << ok(other + "  setup.exe\n") << UpdaterTexts::checksumMismatch();
-    QTest::newRow("unreadable") << ok("<html>moved</html>") << UpdaterTexts::checksumUnreadable();
-    QTest::newRow("server error")
-        << LocalHttpServer::response("HTTP/1.1 503 Service Unavailable", digest)
-        << UpdaterTexts::checksumUnreadable();
+    const QByteArray fileOk = "HTTP/1.1 200 OK";
+    QTest::newRow("match") << fileOk << ok(digest + "  setup.exe\n") << QString();
+    QTest::newRow("none published")
+        << fileOk << LocalHttpServer::response("HTTP/1.1 404 Not Found", "no") << QString();
+    QTest::newRow("mismatch") << fileOk << ok(other + "  setup.exe\n")
+                              << UpdaterTexts::checksumMismatch();
+    QTest::newRow("unreadable") << fileOk << ok("<html>moved</html>")
+                                << UpdaterTexts::checksumUnreadable();
+    QTest::newRow("server error") << fileOk
+                                  << LocalHttpServer::response("HTTP/1.1 503 Service Unavailable", digest)
+                                  << UpdaterTexts::checksumUnreadable();
+    // When the file itself fails, its own message is the one told.
+    QTest::newRow("both refused") << QByteArray("HTTP/1.1 401 Unauthorized")
+                                  << LocalHttpServer::response("HTTP/1.1 401 Unauthorized", "no")
+                                  << "Authorization failed!";
 }
 
 void FileDownloaderTest::publishedChecksum()
 {
+    QFETCH(QByteArray, fileStatus);
     QFETCH(QByteArray, checksumAnswer);
     QFETCH(QString, error);
     const QByteArray body = patternBody(7000);
-    m_server->answer(LocalHttpServer::response("HTTP/1.1 200 OK", body));
+    m_server->answer(LocalHttpServer::response(fileStatus, body));
     m_server->answerPath("/soft/setup.exe.sha256", checksumAnswer);
     writeFile(target(), "an older setup");
 
