@@ -217,6 +217,8 @@ void HttpTransfer::run()
         curl_easy_setopt(easy, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(easy, CURLOPT_PASSWORD, password.constData());
     }
+    // The answer of a proxy to a tunnel request is no answer of the server's.
+    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     if (!proxy.isEmpty()) {
         curl_easy_setopt(easy, CURLOPT_PROXY, proxy.constData());
         if (!proxyUser.isEmpty()) {
