@@ -47,6 +47,11 @@ QByteArray proxyFor(const QString& url, QByteArray* user, QByteArray* password)
     return {};
 }
 
+QString headersTooLong()
+{
+    return QStringLiteral("The server's response headers are too long");
+}
+
 bool isRedirect(int status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -92,7 +97,7 @@ struct HttpTransfer::Shared
         std::lock_guard<std::mutex> lock(s->mutex);
         s->headerBytes += int(length);
         if (s->headerBytes > maxHeaderBytes) {
-            s->error = QStringLiteral("The server's response headers are too long");
+            s->error = headersTooLong();
             return 0;
         }
         const QByteArray line(data, int(length));
@@ -261,6 +266,9 @@ void HttpTransfer::run()
             d->failed = true;
             if (timedOut)
                 d->error = QStringLiteral("Connection timed out");
+            else if (result == CURLE_OUT_OF_MEMORY && !d->hasResponse)
+                // libcurl refuses a header line longer than it will hold with this code.
+                d->error = headersTooLong();
             else if (d->error.isEmpty())
                 d->error = QString::fromUtf8(errorBuffer[0] ? errorBuffer
                                                             : curl_easy_strerror(result));

@@ -99,6 +99,7 @@ private slots:
     void folders();
     void notEnoughSpace();
     void cancelDuringTransfer();
+    void cancelWhileWaiting_data();
     void cancelWhileWaiting();
 
 private:
@@ -206,20 +207,21 @@ void FileDownloaderTest::hostileAnswers_data()
     QTest::newRow("length beyond 32 bits")
         << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 4294967296\r\n\r\nabc") << close
         << "Error: Overflow occurred.";
+    const QString headersTooLong =
+        QStringLiteral("Error: The server's response headers are too long occurred.");
     QTest::newRow("endless header line")
         << "HTTP/1.1 200 OK\r\nX-Padding: " + QByteArray(4 * 1024 * 1024, 'a') << close
-        << "Error: *";
+        << headersTooLong;
     QByteArray manyHeaders = "HTTP/1.1 200 OK\r\n";
     for (int i = 0; i < 20000; ++i)
         manyHeaders += "X-H: v\r\n";
-    QTest::newRow("endless header block") << manyHeaders << stall
-                                          << "Error: The server's response headers are too long occurred.";
+    QTest::newRow("endless header block") << manyHeaders << stall << headersTooLong;
     QByteArray continueFlood;
     while (continueFlood.size() < 1024 * 1024)
         continueFlood += "HTTP/1.1 100 Continue\r\n\r\n";
     QTest::newRow("100 Continue flood")
         << continueFlood + LocalHttpServer::response("HTTP/1.1 200 OK", body) << close
-        << "Error: The server's response headers are too long occurred.";
+        << headersTooLong;
     QTest::newRow("body cut short, reset")
         << "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + body << reset << cutShort;
     QTest::newRow("body cut short, closed")
@@ -544,11 +546,21 @@ void FileDownloaderTest::cancelDuringTransfer()
     QCOMPARE(readAll(target()), QByteArray("an older setup"));
 }
 
+void FileDownloaderTest::cancelWhileWaiting_data()
+{
+    QTest::addColumn<bool>("checksumFirst");
+    QTest::newRow("waiting for the file") << false;
+    QTest::newRow("waiting for the checksum") << true;
+}
+
 void FileDownloaderTest::cancelWhileWaiting()
 {
+    QFETCH(bool, checksumFirst);
     // The server accepts the request and never answers.
     m_server->answer(QByteArray(), LocalHttpServer::Ending::StayOpen);
     FileDownloader downloader;
+    if (checksumFirst)
+        downloader.setChecksumUrl(m_server->url("/setup.exe.sha256"));
     Run run(downloader);
     QTimer::singleShot(200, &downloader, [&downloader] { downloader.Cancel(); });
     QElapsedTimer clock;
