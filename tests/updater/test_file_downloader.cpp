@@ -30,6 +30,15 @@ QByteArray chunked(const QByteArray& body)
     return out + "0\r\n\r\n";
 }
 
+// An expected error ending in "*" is matched by its beginning (the rest is libcurl's wording,
+// framed by " occurred."); any other must match whole.
+bool errorMatches(const QString& text, const QString& expected)
+{
+    if (!expected.endsWith(QLatin1Char('*')))
+        return text == expected;
+    return text.startsWith(expected.chopped(1)) && text.endsWith(QStringLiteral(" occurred."));
+}
+
 QByteArray readAll(const QString& path)
 {
     QFile file(path);
@@ -167,7 +176,6 @@ void FileDownloaderTest::wholeFile()
 void FileDownloaderTest::hostileAnswers_data()
 {
     // Each answer must end in an error, keep the older file and leave nothing else behind.
-    // An error ending in "*" is matched by its beginning (the rest is libcurl's wording).
     QTest::addColumn<QByteArray>("response");
     QTest::addColumn<int>("ending");
     QTest::addColumn<QString>("error");
@@ -259,13 +267,7 @@ void FileDownloaderTest::hostileAnswers()
     QVERIFY(!downloader.DownloadFile(url, target()));
 
     QCOMPARE(run.errorTexts().size(), 1);
-    if (error.endsWith(QLatin1Char('*'))) {
-        const QString text = run.errorTexts().first();
-        QVERIFY2(text.startsWith(error.chopped(1)) && text.endsWith(" occurred."),
-                 qPrintable(text));
-    } else {
-        QCOMPARE(run.errorTexts(), QStringList{error});
-    }
+    QVERIFY2(errorMatches(run.errorTexts().first(), error), qPrintable(run.errorTexts().first()));
     QCOMPARE(run.complete.count(), 0);
     QVERIFY(!downloader.wroteFile());
     // A failed download keeps the older file and leaves nothing of its own.
@@ -304,11 +306,7 @@ void FileDownloaderTest::requestFailures()
     Run run(downloader);
     QVERIFY(!downloader.DownloadFile(url, target()));
     QCOMPARE(run.errorTexts().size(), 1);
-    const QString text = run.errorTexts().first();
-    if (error.endsWith(QLatin1Char('*')))
-        QVERIFY2(text.startsWith(error.chopped(1)) && text.endsWith(" occurred."), qPrintable(text));
-    else
-        QCOMPARE(text, error);
+    QVERIFY2(errorMatches(run.errorTexts().first(), error), qPrintable(run.errorTexts().first()));
     QCOMPARE(run.complete.count(), 0);
     QCOMPARE(readAll(target()), QByteArray("an older setup"));
 }
