@@ -39,6 +39,7 @@ public:
     // =, +, -, @, a tab or a carriage return) gets an apostrophe in front, then the field is
     // quoted.
     static void appendField(QByteArray& line, QStringView text);
+    static void appendField(QByteArray& line, const char* utf8, qsizetype size);
 
 private:
     bool fail(const QString& error);
