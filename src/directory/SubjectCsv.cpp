@@ -121,8 +121,12 @@ bool SubjectCsv::write(const QString& target, const QString& filterField,
     // The rows are read with SQLite's own calls: each field's UTF-8 bytes go from the file
     // into the CSV line as they are, with no conversion on the way.
     Reader reader;
-    if (!QFileInfo(m_databaseFile).isFile())
+    const QFileInfo source(m_databaseFile);
+    if (!source.isFile())
         return fail(QStringLiteral("%1 does not exist").arg(m_databaseFile));
+    // Renaming the export over the database it is read from would destroy every subject.
+    if (QFileInfo(target).canonicalFilePath() == source.canonicalFilePath())
+        return fail(QStringLiteral("%1 is the database itself").arg(target));
     if (sqlite3_open_v2(QFile::encodeName(m_databaseFile).constData(), &reader.db,
                         SQLITE_OPEN_READONLY, nullptr)
         != SQLITE_OK)

@@ -158,6 +158,8 @@ void TestSubjectCsv::unwritableTargetLeavesNothing_data()
     QTest::newRow("folder that does not exist") << "missing/out.csv";
     QTest::newRow("below a plain file") << "plain.txt/out.csv";
     QTest::newRow("an existing folder") << "folder";
+    QTest::newRow("the database being read") << "DBKorvelind/DBKorvelind.mdb";
+    QTest::newRow("a link to the database") << "link.csv";
 }
 
 void TestSubjectCsv::unwritableTargetLeavesNothing()
@@ -169,13 +171,16 @@ void TestSubjectCsv::unwritableTargetLeavesNothing()
     QFile plain(QDir(folder.path()).filePath("plain.txt"));
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.close();
+    QFile::link(folder.context().mainDatabase(), QDir(folder.path()).filePath("link.csv"));
     const QStringList before = filesIn(folder.path());
+    const QByteArray database = contents(folder.context().mainDatabase());
 
     SubjectCsv csv(folder.context().mainDatabase());
     QVERIFY(!csv.write(QDir(folder.path()).filePath(relative)));
     QVERIFY(!csv.errorString().isEmpty());
     QCOMPARE(filesIn(folder.path()), before);
     QCOMPARE(filesIn(QDir(folder.path()).filePath("folder")), QStringList());
+    QCOMPARE(contents(folder.context().mainDatabase()), database);
 }
 
 // The disk refuses more bytes halfway through (a file size limit stands in for a full disk):
