@@ -4,10 +4,13 @@
 #include "AppContext.h"
 #include "Database.h"
 #include "DatabaseFiles.h"
+#include "ScriptedDesktopServices.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -66,6 +69,23 @@ inline bool fill(const AppContext& context, int count)
         }
     }
     return db.commit();
+}
+
+// A program folder of its own in a temporary directory, with scripted desktop services.
+struct Folder
+{
+    QTemporaryDir dir;
+    ScriptedDesktopServices services;
+    AppContext context{services, dir.path()};
+};
+
+// The benchmarks that compare with the sqlite3 tool need it on the PATH.
+inline bool haveSqlite3()
+{
+    if (!QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        return true;
+    std::fprintf(stderr, "sqlite3 is not on the PATH\n");
+    return false;
 }
 
 } // namespace BenchSubjects

@@ -128,10 +128,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int subjects = argc > 1 ? std::max(1000, atoi(argv[1])) : 100000;
-    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) {
-        std::fprintf(stderr, "sqlite3 is not on the PATH\n");
+    if (!BenchSubjects::haveSqlite3())
         return 1;
-    }
 
     QTemporaryDir dir;
     ScriptedDesktopServices services;

@@ -8,7 +8,6 @@
 #include "AppContext.h"
 #include "BenchSubjects.h"
 #include "Database.h"
-#include "ScriptedDesktopServices.h"
 #include "SubjectCsv.h"
 
 #include <QCoreApplication>
@@ -17,8 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -86,16 +83,14 @@ struct Peak
 
 Peak peakOf(int subjects)
 {
-    QTemporaryDir dir;
-    ScriptedDesktopServices services;
-    AppContext context(services, dir.path());
-    if (!BenchSubjects::fill(context, subjects))
+    BenchSubjects::Folder folder;
+    if (!BenchSubjects::fill(folder.context, subjects))
         return {};
-    Database::close(context.mainDatabase());
+    Database::close(folder.context.mainDatabase());
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--peak"), context.mainDatabase(),
-                 QDir(dir.path()).filePath(QStringLiteral("peak.csv"))});
+                {QStringLiteral("--peak"), folder.context.mainDatabase(),
+                 QDir(folder.dir.path()).filePath(QStringLiteral("peak.csv"))});
     child.waitForFinished(-1);
     const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
     if (fields.size() != 3)
@@ -111,19 +106,15 @@ int main(int argc, char** argv)
     if (argc == 4 && QByteArray(argv[1]) == "--peak")
         return peakChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     const int subjects = argc > 1 ? std::max(1000, atoi(argv[1])) : 100000;
-    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) {
-        std::fprintf(stderr, "sqlite3 is not on the PATH\n");
+    if (!BenchSubjects::haveSqlite3())
         return 1;
-    }
 
-    QTemporaryDir dir;
-    ScriptedDesktopServices services;
-    AppContext context(services, dir.path());
-    if (!BenchSubjects::fill(context, subjects))
+    BenchSubjects::Folder folder;
+    if (!BenchSubjects::fill(folder.context, subjects))
         return 1;
-    const QString database = context.mainDatabase();
-    const QString ours = QDir(dir.path()).filePath(QStringLiteral("export.csv"));
-    const QString theirs = QDir(dir.path()).filePath(QStringLiteral("sqlite3.csv"));
+    const QString database = folder.context.mainDatabase();
+    const QString ours = QDir(folder.dir.path()).filePath(QStringLiteral("export.csv"));
+    const QString theirs = QDir(folder.dir.path()).filePath(QStringLiteral("sqlite3.csv"));
     const QString query = cliQuery();
 
     std::vector<double> ourTimes;

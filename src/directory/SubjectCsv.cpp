@@ -191,7 +191,7 @@ bool SubjectCsv::write(const QString& target, const QString& filterField,
         if (block.size() >= blockSize) {
             if (file.write(block) != block.size())
                 return fail(file.errorString());
-            block.clear();
+            block.resize(0); // keeps its capacity for the next block
         }
         if (m_serve && clock.elapsed() >= 10) {
             m_serve();
