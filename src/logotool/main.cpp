@@ -2,6 +2,7 @@
 #include "PersianFonts.h"
 #include "ProgramFolder.h"
 #include "QtDesktopServices.h"
+#include "QtTranslations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
     // No display name: Qt would add it to every window title, and the window has no caption.
     QApplication::setLayoutDirection(Qt::RightToLeft);
     PersianFonts::install();
+    QtTranslations::installPersian(app);
 
     QtDesktopServices services;
     const QString folder = ProgramFolder::prepare(QCoreApplication::applicationDirPath());

@@ -2,7 +2,10 @@
 
 #include "AppContext.h"
 #include "RecordView.h"
+#include "ReportNames.h"
 #include "ReportPreview.h"
+#include "ScoreProfile.h"
+#include "Scoring.h"
 #include "ScoringLayouts.h"
 
 #include <QApplication>
@@ -47,8 +50,16 @@ Report::Document sheetDocument(const AppContext& context, const QHash<QString, Q
         document.layout.setCaption(detail, it.key(), it.value());
     if (!logo.isNull())
         document.layout.setPicture(detail, QStringLiteral("Image4"), logo);
+    // The profile under the sheet is drawn from the scores stored for the subject; one not
+    // (validly) scored gets none.
+    const auto scores =
+        ScoreProfile::storedScores(storedScores(context, values.value(QStringLiteral("Label15"))));
+    if (scores)
+        ScoreProfile::addTo(document.layout.detail, *scores);
     document.rows = std::make_shared<Report::ListRowSource>(
         QList<QVariantMap>(qMax(0, sheetCount), QVariantMap()));
+    ReportNames::apply(document, ReportNames::sheet(values.value(QStringLiteral("Label15")),
+                                                    QDate::currentDate()));
     return document;
 }
 
@@ -85,11 +96,16 @@ Report::Document tableFor(const AppContext& context, const QString& filterField,
                           const QString& filterValue)
 {
     const QList<QVariantMap> rows = tableRows(context, filterField, filterValue);
-    if (!filterField.isEmpty())
-        return tableDocument(rows, nullptr, clinicAddress(context), QImage());
+    if (!filterField.isEmpty()) {
+        Report::Document document = tableDocument(rows, nullptr, clinicAddress(context), QImage());
+        ReportNames::apply(document, ReportNames::group(filterValue, QDate::currentDate()));
+        return document;
+    }
     const QString name = clinicName(context);
-    return tableDocument(rows, &name, clinicAddress(context),
-                         logoFlag(context) ? storedLogo(context) : QImage());
+    Report::Document document = tableDocument(rows, &name, clinicAddress(context),
+                                              logoFlag(context) ? storedLogo(context) : QImage());
+    ReportNames::apply(document, ReportNames::allSubjects(QDate::currentDate()));
+    return document;
 }
 
 QList<Report::Page> tablePages(const AppContext& context, const QString& filterField,
@@ -126,6 +142,18 @@ bool logoFlag(const AppContext& context)
     const QString text = value.toString().trimmed();
     return !text.isEmpty() && text != QLatin1String("0")
            && text.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+}
+
+QStringList storedScores(const AppContext& context, const QString& code)
+{
+    RecordView view(context.mainDatabase(), QStringLiteral("IDE"));
+    if (code.isEmpty() || !view.open() || !view.setFilter(QStringLiteral("Code"), code)
+        || !view.hasCurrent())
+        return {};
+    QStringList texts;
+    for (const Scoring::Subscale& subscale : Scoring::subscales())
+        texts << view.text(subscale.field);
+    return texts;
 }
 
 QImage storedLogo(const AppContext& context)
