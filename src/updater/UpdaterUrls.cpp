@@ -3,7 +3,6 @@
 #include "UpdaterTexts.h"
 #include "VendorHost.h"
 
-
 namespace UpdaterUrls {
 
 QString setupUrl()
