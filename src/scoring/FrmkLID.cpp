@@ -4,7 +4,7 @@
 #include "AppContext.h"
 #include "DesktopServices.h"
 #include "Notice.h"
-#include "RecordView.h"
+#include "BoundRecordView.h"
 #include "ResultReports.h"
 #include "Scoring.h"
 #include "ScoringTexts.h"
@@ -79,14 +79,14 @@ FrmkLID::FrmkLID(AppContext& context, QWidget* parent)
     setFixedSize(Twips::toPixels(10110), Twips::toPixels(5700));
 
     const QString main = m_context.mainDatabase();
-    Adodc1 = new RecordView(main, QStringLiteral("Theme"), this);
-    Adodc2 = new RecordView(main, QStringLiteral("Answer"), this);
-    Adodc3 = new RecordView(main, QStringLiteral("IDE"), this);
-    Adodc4 = new RecordView(main, QStringLiteral("Answer"), this);
-    Adodc5 = new RecordView(main, QStringLiteral("IDE"), this);
-    Adodc6 = new RecordView(main, QStringLiteral("IDE"), this);
-    Adodc13 = new RecordView(m_context.settingsDatabase(), QStringLiteral("Theme"), this);
-    Adodc21 = new RecordView(m_context.logoDatabase(), QStringLiteral("Test"), this);
+    Adodc1 = new BoundRecordView(main, QStringLiteral("Theme"), this);
+    Adodc2 = new BoundRecordView(main, QStringLiteral("Answer"), this);
+    Adodc3 = new BoundRecordView(main, QStringLiteral("IDE"), this);
+    Adodc4 = new BoundRecordView(main, QStringLiteral("Answer"), this);
+    Adodc5 = new BoundRecordView(main, QStringLiteral("IDE"), this);
+    Adodc6 = new BoundRecordView(main, QStringLiteral("IDE"), this);
+    Adodc13 = new BoundRecordView(m_context.settingsDatabase(), QStringLiteral("Theme"), this);
+    Adodc21 = new BoundRecordView(m_context.logoDatabase(), QStringLiteral("Test"), this);
 
     Text1 = hiddenBox(this, "Text1");
     Text13 = hiddenBox(this, "Text13");

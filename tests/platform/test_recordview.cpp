@@ -1,5 +1,6 @@
 // Record views over a real main database file: filters, re-reads, appends, refused codes,
 // stored order and values that look like SQL.
+#include "BoundRecordView.h"
 #include "Database.h"
 #include "RecordView.h"
 #include "TestProgramFolder.h"
@@ -18,7 +19,7 @@ private slots:
         folder.addSubject("1", {{"FName", "Ali"}, {"Group", "A"}});
         folder.addSubject("2", {{"FName", "Sara"}, {"Group", "B"}});
         folder.addSubject("3", {{"FName", "Reza"}, {"Group", "B"}});
-        RecordView view(folder.context().mainDatabase(), "IDE");
+        BoundRecordView view(folder.context().mainDatabase(), "IDE");
         QVERIFY(view.open());
         QLineEdit name;
         view.bind(&name, "FName");
@@ -145,7 +146,7 @@ private slots:
     {
         TestProgramFolder folder;
         folder.addSubject("1", {{"FName", "Old"}});
-        RecordView view(folder.context().mainDatabase(), "IDE");
+        BoundRecordView view(folder.context().mainDatabase(), "IDE");
         view.open();
         QLineEdit box;
         view.bind(&box, "FName");
