@@ -301,18 +301,19 @@ void FrmkLID::onCommand1Click()
         Notice(services(), this, ScoringTexts::noCode());
         return;
     }
-    const QString filter = QStringLiteral("code='") + code + QStringLiteral("'");
+    const QString codeField = QStringLiteral("Code");
     Adodc2->reread();
-    Adodc2->setFilter(filter);
-    Adodc3->setFilter(filter);
+    Adodc2->setFilter(codeField, code);
+    Adodc3->setFilter(codeField, code);
     if (Adodc2->rowCount() == 0) {
         Notice(services(), this, ScoringTexts::noSubject());
         Frame3->hide();
         return;
     }
+    // The answers come from the answer row itself; the bound Txt3 boxes only show them.
     QStringList answers;
     for (int n = 1; n <= 31; ++n)
-        answers << Txt3.at(n)->text();
+        answers << Adodc2->text(QString::number(n));
     const QString missing = Scoring::missingItemsList(answers);
     if (!missing.isEmpty()) {
         services().messageBox(this, Scoring::missingItemsMessage(missing),
@@ -328,8 +329,8 @@ void FrmkLID::onCommand1Click()
         return;
     }
     Frame3->show();
-    Adodc3->setFilter(filter);
-    Adodc5->setFilter(filter);
+    Adodc3->setFilter(codeField, code);
+    Adodc5->setFilter(codeField, code);
     Text5->setText(code);
     const QStringList sums = Scoring::scores(answers);
     const QList<QLineEdit*> boxes = scoreBoxes();
