@@ -5,6 +5,7 @@
 #include "DesktopServices.h"
 #include "Notice.h"
 #include "BoundRecordView.h"
+#include "ReportNames.h"
 #include "ResultReports.h"
 #include "Scoring.h"
 #include "ScoringTexts.h"
@@ -370,9 +371,10 @@ QImage FrmkLID::logoPicture() const
 void FrmkLID::onCommand3Click()
 {
     const QString name = Text13->text();
-    ResultReports::show(ResultReports::tableDocument(Adodc6->rows(), &name, Text16->text(),
-                                                     logoPicture()),
-                        services());
+    Report::Document document =
+        ResultReports::tableDocument(Adodc6->rows(), &name, Text16->text(), logoPicture());
+    ReportNames::apply(document, ReportNames::allSubjects(QDate::currentDate()));
+    ResultReports::show(std::move(document), services());
 }
 
 void FrmkLID::onCommand6Click()

@@ -85,6 +85,7 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildWaitingControls();
@@ -92,6 +93,7 @@ private:
     void buildRunningControls();
     void openViews();
     void formLoad();
+    void placeAnswers();
 
     void onCommand1Click();
     void onText6Change();
@@ -101,6 +103,13 @@ private:
     void onCommand5Click();
 
     void goToItem(const QString& item);
+    // The digits 1-7 choose a step, Up and Down move the choice, while the answers are shown
+    // and the focus is not in a text box. True when the key was used.
+    bool answerByKey(const QKeyEvent& event);
+    // Chooses an option as a click of the user would, and puts the focus on it.
+    void chooseOption(int option);
+    // The focus to the answer frame: onto its chosen option, or its first.
+    void focusAnswers();
     void showAnswer();
     void ShowChoice();
     void StoreChoice(int option);
