@@ -9,7 +9,7 @@
 #include "FrmkLID.h"
 #include "About.h"
 #include "QuestionEditorPanel.h"
-#include "RecordView.h"
+#include "BoundRecordView.h"
 #include "RegistrationPanel.h"
 #include "SettingsMenuPanel.h"
 #include "TestRun.h"
@@ -225,13 +225,13 @@ void Frm1::buildLinks()
 void Frm1::openViews()
 {
     const QString main = m_context.mainDatabase();
-    Adodc1 = new RecordView(main, QStringLiteral("Theme"), this);
-    Adodc2 = new RecordView(main, QStringLiteral("IDE"), this);
-    Adodc3 = new RecordView(main, QStringLiteral("Answer"), this);
-    Adodc4 = new RecordView(main, QStringLiteral("Answer"), this);
-    Adodc5 = new RecordView(main, QStringLiteral("IDE"), this);
-    Adodc12 = new RecordView(main, QStringLiteral("QU"), this);
-    Adodc13 = new RecordView(m_context.settingsDatabase(), QStringLiteral("Theme"), this);
+    Adodc1 = new BoundRecordView(main, QStringLiteral("Theme"), this);
+    Adodc2 = new BoundRecordView(main, QStringLiteral("IDE"), this);
+    Adodc3 = new BoundRecordView(main, QStringLiteral("Answer"), this);
+    Adodc4 = new BoundRecordView(main, QStringLiteral("Answer"), this);
+    Adodc5 = new BoundRecordView(main, QStringLiteral("IDE"), this);
+    Adodc12 = new BoundRecordView(main, QStringLiteral("QU"), this);
+    Adodc13 = new BoundRecordView(m_context.settingsDatabase(), QStringLiteral("Theme"), this);
     for (RecordView* view : {Adodc1, Adodc2, Adodc3, Adodc4, Adodc5, Adodc12, Adodc13})
         view->open();
     Adodc1->bind(Text1, QStringLiteral("TH"));

@@ -9,7 +9,7 @@
 #include "DigitKeyFilter.h"
 #include "Keying.h"
 #include "Notice.h"
-#include "RecordView.h"
+#include "BoundRecordView.h"
 #include "Theme.h"
 #include "Twips.h"
 
@@ -231,12 +231,12 @@ void FrmTest::buildRunningControls()
 void FrmTest::openViews()
 {
     const QString main = m_context.mainDatabase();
-    Adodc1 = new RecordView(main, QStringLiteral("Theme"), this);
-    Adodc2 = new RecordView(main, QStringLiteral("Answer"), this);
-    Adodc3 = new RecordView(main, QStringLiteral("IDE"), this);
-    Adodc4 = new RecordView(main, QStringLiteral("Answer"), this);
-    Adodc5 = new RecordView(main, QStringLiteral("IDE"), this);
-    Adodc6 = new RecordView(main, QStringLiteral("QU"), this);
+    Adodc1 = new BoundRecordView(main, QStringLiteral("Theme"), this);
+    Adodc2 = new BoundRecordView(main, QStringLiteral("Answer"), this);
+    Adodc3 = new BoundRecordView(main, QStringLiteral("IDE"), this);
+    Adodc4 = new BoundRecordView(main, QStringLiteral("Answer"), this);
+    Adodc5 = new BoundRecordView(main, QStringLiteral("IDE"), this);
+    Adodc6 = new BoundRecordView(main, QStringLiteral("QU"), this);
     for (RecordView* view : {Adodc1, Adodc2, Adodc3, Adodc4, Adodc5, Adodc6})
         view->open();
     Adodc1->bind(Text2, QStringLiteral("TH"));

@@ -7,6 +7,7 @@
 class AppContext;
 class DesktopServices;
 class DigitKeyFilter;
+class BoundRecordView;
 class RecordView;
 class QButtonGroup;
 class QGroupBox;
@@ -25,12 +26,12 @@ public:
     explicit FrmTest(AppContext& context, QWidget* parent = nullptr);
 
     // Record views, opened at load and dropped with the window.
-    RecordView* Adodc1; // Theme: TH
-    RecordView* Adodc2; // Answer: the subject's answer row
-    RecordView* Adodc3; // IDE: the subject's particulars
-    RecordView* Adodc4; // Answer
-    RecordView* Adodc5; // IDE
-    RecordView* Adodc6; // QU: wording of the current item
+    BoundRecordView* Adodc1; // Theme: TH
+    BoundRecordView* Adodc2; // Answer: the subject's answer row
+    BoundRecordView* Adodc3; // IDE: the subject's particulars
+    BoundRecordView* Adodc4; // Answer
+    BoundRecordView* Adodc5; // IDE
+    BoundRecordView* Adodc6; // QU: wording of the current item
 
     SkinLabel* SkinLabel3; // title of the scale
     SkinLabel* SkinLabel4; // instructions
