@@ -88,6 +88,10 @@ void FrmTest::buildWaitingControls()
     SkinLabel3->setFont(titleFont);
     SkinLabel4 = skinLabel(this, "SkinLabel4", QStringLiteral("ابن مقباس شامل 31 گوبه است که در طبف 7 امتبازي از به شدت موافقم ( نمره 7 ) تا به شدت مخالفم ( نمره 1 ) ، نمره گذاري شده است"));
     SkinLabel4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // Lbl1 sits in the instructions' top right corner: the text keeps clear of it on both
+    // sides, so it stays centred.
+    const int besideLbl1 = Twips::toPixels(9675 - 9120 + 60);
+    SkinLabel4->setContentsMargins(besideLbl1, 0, besideLbl1, 0);
     QFont textFont(QStringLiteral("B Nazanin"), 13, QFont::Bold);
     SkinLabel4->setFont(textFont);
     SkinLabel5 = skinLabel(this, "SkinLabel5", QStringLiteral("هيچ پاسخ درست يا غلط براي گزينه ها وجود ندارد، لطفاً به همه ي گزينه ها پاسخ دهيد"));
