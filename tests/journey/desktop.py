@@ -54,13 +54,12 @@ class Display:
         self.wm = subprocess.Popen(
             ["openbox", "--sm-disable", "--config-file", self._openbox_config(workdir)],
             env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for("the window manager",
-                 lambda: "_NET_SUPPORTING_WM_CHECK" in subprocess.run(
-                     ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
-                     capture_output=True, text=True).stdout
-                 and "not found" not in subprocess.run(
-                     ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
-                     capture_output=True, text=True).stdout, timeout=15)
+        wait_for("the window manager", self._window_manager_ready, timeout=15)
+
+    def _window_manager_ready(self):
+        out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                             capture_output=True, text=True).stdout
+        return "window id" in out
 
     @staticmethod
     def _free_display():
@@ -247,10 +246,6 @@ def is_checked(acc):
 
 def enabled(acc):
     return acc is not None and acc.get_state_set().contains(Atspi.StateType.ENABLED)
-
-
-def has_focus(acc):
-    return acc.get_state_set().contains(Atspi.StateType.FOCUSED)
 
 
 def is_default(acc):
