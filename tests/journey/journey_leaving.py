@@ -4,6 +4,7 @@ import os
 import time
 
 import desktop as d
+import windows
 from program import Program
 
 EXIT = "خروج"
@@ -25,21 +26,14 @@ def exit_confirmation(program):
 
 def focus_window_of(program, window):
     """Gives the keyboard to the X window that shows the accessible window."""
-    x, y, w, h = d.extents(window)
-    d.wait_for("a window to take the keyboard", lambda: _focus_at(program, x + w // 2, y + h // 2))
-
-
-def _focus_at(program, x, y):
-    for xid in program.x_windows():
-        geometry = d.xdotool("getwindowgeometry", "--shell", xid)
-        values = dict(line.split("=") for line in geometry.splitlines() if "=" in line)
-        wx, wy = int(values["X"]), int(values["Y"])
-        ww, wh = int(values["WIDTH"]), int(values["HEIGHT"])
-        if wx <= x < wx + ww and wy <= y < wy + wh:
-            d.xdotool("windowactivate", "--sync", xid)
-            d.xdotool("windowfocus", "--sync", xid)
-            return d.xdotool("getwindowfocus") == xid
-    return False
+    def focused():
+        xid = windows.x_window_at(program, window)
+        if xid is None:
+            return False
+        d.xdotool("windowactivate", "--sync", xid)
+        d.xdotool("windowfocus", "--sync", xid)
+        return d.xdotool("getwindowfocus") == xid
+    d.wait_for("a window to take the keyboard", focused)
 
 
 def leave(program, way):
@@ -122,8 +116,15 @@ def file_name_box(dialog):
 def run(context):
     folder = context.folder
 
-    # Exit button: cancel, then Esc in the confirmation confirms and the program ends.
+    # Minimising is no way out: the program keeps running and comes back.
     program = Program(folder, "Korvelind", context.env)
+    main = windows.x_window_of(program, main_window(program))
+    d.xdotool("windowminimize", "--sync", main)
+    program.assert_idle()
+    d.xdotool("windowactivate", "--sync", main)
+    main_window(program)
+
+    # Exit button: cancel, then Esc in the confirmation confirms and the program ends.
     confirmation = cancel_then_leave_again(program, "button")
     focus_window_of(program, confirmation)
     d.xdotool("key", "Escape")

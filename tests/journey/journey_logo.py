@@ -42,7 +42,7 @@ def logo_pixels(pdf, work):
 def store_logo(folder, picture, main_pid):
     tool = Program.attach(folder, "Emblavor", {main_pid})
     window, choose = tool.window_with("push button", "انتخاب آرم")
-    d.check(windows.caption(windows.x_window_at(tool, window)).strip() == "",
+    d.check(windows.caption(windows.x_window_of(tool, window)).strip() == "",
             "the logo tool's window has a caption")
     d.press(choose)
     dialog = tool.window("the open dialog", lambda w: d.role(w) == "dialog")

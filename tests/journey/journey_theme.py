@@ -33,13 +33,13 @@ def run(context):
 
     program = Program(folder, "Korvelind", context.env)
     main = leaving.main_window(program)
-    windows.assert_fixed_border_with_close_box(windows.x_window_at(program, main))
+    windows.assert_fixed_border_with_close_box(windows.x_window_of(program, main))
     d.check(window_background(program, main) != wanted, "the theme is already in use")
     program.press("push button", "تنظيمات")
     program.press("push button", "تغيير تم برنامه")
     program.press("push button", "تم شماره %d" % THEME)
     confirmation = program.window_with("label", "تغييرات با موفقيت به پايان رسيد")[0]
-    windows.assert_out_of_task_bar(windows.x_window_at(program, confirmation))
+    windows.assert_out_of_task_bar(windows.x_window_of(program, confirmation))
     pictures = [p for p in d.find_all(confirmation, "image") if d.name(p)]
     d.check(pictures, "no confirm picture")
     leaving.click_picture(program, confirmation, d.name(pictures[0]))

@@ -9,7 +9,8 @@ MWM_DECOR_BORDER, MWM_DECOR_TITLE, MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x02
 
 
 def x_window_at(program, acc):
-    """The X window of the program that holds the centre of the accessible window."""
+    """The X window of the program that holds the centre of the accessible window (None
+    while there is none)."""
     x, y = d.centre(acc)
     for xid in program.x_windows():
         values = dict(line.split("=") for line in
@@ -17,7 +18,12 @@ def x_window_at(program, acc):
         wx, wy, ww, wh = (int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
         if wx <= x < wx + ww and wy <= y < wy + wh:
             return xid
-    raise d.JourneyFailure("no X window under " + d.name(acc))
+    return None
+
+
+def x_window_of(program, acc):
+    return d.wait_for("the X window of " + (d.name(acc) or d.role(acc)),
+                      lambda: x_window_at(program, acc))
 
 
 def properties(xid):
