@@ -369,7 +369,8 @@ QImage FrmkLID::logoPicture() const
 void FrmkLID::onCommand3Click()
 {
     const QString name = Text13->text();
-    ResultReports::show(ResultReports::tableDocument(Adodc6->rows(), &name, Text16->text(),
+    ResultReports::show(ResultReports::tableDocument(ResultReports::tableRows(m_context, {}, {}),
+                                                     &name, Text16->text(),
                                                      logoPicture()),
                         services());
 }
