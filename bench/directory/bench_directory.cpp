@@ -8,17 +8,16 @@
 //
 //   bench_directory [subjects]     (default 100000; needs sqlite3 on the PATH)
 #include "AppContext.h"
+#include "BenchSubjects.h"
 #include "Database.h"
 #include "FrmCode.h"
 #include "ScriptedDesktopServices.h"
-#include "SubjectDatabase.h"
 #include "SubjectList.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -148,11 +147,10 @@ struct Heap
 // Heap held by a directory window on a table of `count` subjects.
 Heap windowHeap(int count)
 {
-    QTemporaryDir dir;
-    ScriptedDesktopServices services;
-    AppContext context(services, dir.path());
+    BenchSubjects::Folder folder;
+    AppContext& context = folder.context;
     Heap heap;
-    if (!SubjectDatabase::fill(context, count))
+    if (!BenchSubjects::fill(context, count))
         return heap;
     // One window opened and closed first, so one-time allocations (fonts, styles) are made.
     closeWindow(openWindow(context));
@@ -175,17 +173,14 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int subjects = argc > 1 ? std::max(1000, atoi(argv[1])) : 100000;
-    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) {
-        std::fprintf(stderr, "sqlite3 is not on the PATH\n");
+    if (!BenchSubjects::haveSqlite3())
         return 1;
-    }
 
-    QTemporaryDir dir;
-    ScriptedDesktopServices services;
-    AppContext context(services, dir.path());
+    BenchSubjects::Folder folder;
+    AppContext& context = folder.context;
     QElapsedTimer fillTimer;
     fillTimer.start();
-    if (!SubjectDatabase::fill(context, subjects))
+    if (!BenchSubjects::fill(context, subjects))
         return 1;
     const QString file = context.mainDatabase();
     std::printf("%d subjects written in %.0f ms\n", subjects, fillTimer.elapsed() * 1.0);
@@ -197,7 +192,7 @@ int main(int argc, char** argv)
     const QString columns = QStringLiteral("SELECT Code, FName, LName, \"Group\" FROM IDE");
     const QString all = columns + QStringLiteral(" ORDER BY rowid");
     const QString groupB = columns + QStringLiteral(" WHERE \"Group\" = 'B' ORDER BY rowid");
-    const QString name = SubjectDatabase::firstNames[3];
+    const QString name = BenchSubjects::firstNames[3];
     const QString byName = columns + QStringLiteral(" WHERE FName = '%1' ORDER BY rowid").arg(name);
     const int runs = 7;
 
@@ -216,7 +211,7 @@ int main(int argc, char** argv)
     group[0] /= 2; // two filters per run
     report("group filter", group);
     std::vector<double> first = interleavedMedians(runs, {
-        [&] { typeFirstName(window, SubjectDatabase::firstNames[2]); typeFirstName(window, name); },
+        [&] { typeFirstName(window, BenchSubjects::firstNames[2]); typeFirstName(window, name); },
         [&] { runCApi(db, byName); },
         [&] { runCli(file, byName); }});
     first[0] /= 2;

@@ -8,12 +8,12 @@
 //
 //   bench_report_table [rounds]     (default 3)
 #include "AppContext.h"
+#include "BenchSubjects.h"
 #include "PersianFonts.h"
 #include "RecordView.h"
 #include "ReportRenderer.h"
 #include "ResultReports.h"
 #include "ScriptedDesktopServices.h"
-#include "SubjectDatabase.h"
 
 #include <QApplication>
 #include <QDir>
@@ -189,10 +189,9 @@ int main(int argc, char** argv)
     long reportPeak[2] = {0, 0};
     const int sizes[2] = {1000, 40000};
     for (int s = 0; s < 2; ++s) {
-        QTemporaryDir dir;
-        ScriptedDesktopServices services;
-        AppContext context(services, dir.path());
-        if (!SubjectDatabase::fill(context, sizes[s])) {
+        BenchSubjects::Folder folder;
+        const QTemporaryDir& dir = folder.dir;
+        if (!BenchSubjects::fill(folder.context, sizes[s])) {
             std::fprintf(stderr, "cannot write %d subjects\n", sizes[s]);
             return 1;
         }

@@ -1,21 +1,31 @@
-#include "SubjectDatabase.h"
+#pragma once
 
+// Shared by the benchmarks: a program folder's main database filled with many subjects.
 #include "AppContext.h"
 #include "Database.h"
 #include "DatabaseFiles.h"
+#include "ScriptedDesktopServices.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+
 #include <cstdio>
 
-namespace SubjectDatabase {
+namespace BenchSubjects {
 
-const QStringList firstNames = {"علی", "مریم", "زهرا", "رضا", "سارا", "حسین", "نگار", "امیر",
-                                "فاطمه", "محمد", "لیلا", "کاوه", "نرگس", "بهرام", "شیرین"};
-const QStringList lastNames = {"رضایی", "احمدی", "کریمی", "محمدی", "حسینی", "موسوی", "جعفری",
-                               "صادقی", "رحیمی", "کاظمی", "نوری", "اکبری", "قاسمی"};
+inline const QStringList firstNames = {"علی", "مریم", "زهرا", "رضا", "سارا", "حسین", "نگار",
+                                       "امیر", "فاطمه", "محمد", "لیلا", "کاوه", "نرگس", "بهرام",
+                                       "شیرین"};
+inline const QStringList lastNames = {"رضایی", "احمدی", "کریمی", "محمدی", "حسینی", "موسوی",
+                                      "جعفری", "صادقی", "رحیمی", "کاظمی", "نوری", "اکبری",
+                                      "قاسمی"};
 
-bool fill(const AppContext& context, int count)
+// Prepares the program folder's databases and stores `count` scored subjects, each with
+// its IDE row and its 31 answers, in one transaction.
+inline bool fill(const AppContext& context, int count)
 {
     if (!DatabaseFiles::prepare(context).isEmpty())
         return false;
@@ -44,8 +54,12 @@ bool fill(const AppContext& context, int count)
         ide.addBindValue("1402/05/17");
         ide.addBindValue("10:15:00");
         ide.addBindValue(QString(QChar('A' + i % 7)));
-        for (int scale : {55, 37, 37, 25, 19, 19})
-            ide.addBindValue(QString::number(6 + i % scale));
+        ide.addBindValue(QString::number(9 + i % 55));
+        ide.addBindValue(QString::number(6 + i % 37));
+        ide.addBindValue(QString::number(6 + i % 31));
+        ide.addBindValue(QString::number(4 + i % 25));
+        ide.addBindValue(QString::number(3 + i % 19));
+        ide.addBindValue(QString::number(3 + i % 17));
         answer.addBindValue(code);
         for (int item = 1; item <= 31; ++item)
             answer.addBindValue(QString::number(1 + (i + item) % 7));
@@ -57,4 +71,21 @@ bool fill(const AppContext& context, int count)
     return db.commit();
 }
 
-} // namespace SubjectDatabase
+// A program folder of its own in a temporary directory, with scripted desktop services.
+struct Folder
+{
+    QTemporaryDir dir;
+    ScriptedDesktopServices services;
+    AppContext context{services, dir.path()};
+};
+
+// The benchmarks that compare with the sqlite3 tool need it on the PATH.
+inline bool haveSqlite3()
+{
+    if (!QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        return true;
+    std::fprintf(stderr, "sqlite3 is not on the PATH\n");
+    return false;
+}
+
+} // namespace BenchSubjects
