@@ -186,6 +186,8 @@ void Frm1::buildMenu()
 
     Text3 = hiddenBox(Frame7, "Text3");
 
+    // The registration panel is built by its first start.
+    connect(Command1, &QPushButton::clicked, this, [this] { Frame10->start(); });
     connect(Command2, &QPushButton::clicked, this, &Frm1::onCommand2Click);
     connect(Command3, &QPushButton::clicked, this, &Frm1::onCommand3Click);
     connect(Command4, &QPushButton::clicked, this, &Frm1::onCommand4Click);
