@@ -9,7 +9,7 @@
 #include "FrmkLID.h"
 #include "About.h"
 #include "QuestionEditorPanel.h"
-#include "RecordView.h"
+#include "BoundRecordView.h"
 #include "RegistrationPanel.h"
 #include "SettingsMenuPanel.h"
 #include "TestRun.h"
@@ -26,8 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QUrl>
 
@@ -58,20 +56,17 @@ const QList<MenuButton>& menuButtons()
 }
 
 // The banner with the vendor's web address.
-QPixmap addressBanner(const QString& host)
+QString bannerText(const QString& host)
 {
-    const QString address = QUrl(host).host().isEmpty() ? host : QUrl(host).host();
-    QPixmap banner(Twips::toPixels(2700), Twips::toPixels(420));
-    banner.fill(QColor(0x1f, 0x4e, 0x79));
-    QPainter painter(&banner);
-    painter.setPen(Qt::white);
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPointSize(10);
-    painter.setFont(font);
-    painter.drawText(banner.rect(), Qt::AlignCenter, address);
-    return banner;
+    return QUrl(host).host().isEmpty() ? host : QUrl(host).host();
 }
+
+// The Help button and the banner without a theme; every skin gives them its own colours.
+const QString plainHelpLook = QStringLiteral(
+    "QPushButton#CmdHelp { background: #b8f0b0; color: #124212; border: 1px solid #5a9a50;"
+    " border-radius: 4px; }");
+const QString plainBannerLook =
+    QStringLiteral("QLabel#Picture1 { background: #1f4e79; color: #ffffff; font-weight: bold; }");
 
 } // namespace
 
@@ -79,17 +74,17 @@ Frm1::Frm1(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , Adodc2([this] { return openView(m_context.mainDatabase(), QStringLiteral("IDE")); })
     , Adodc3([this] {
-        RecordView* view = openView(m_context.mainDatabase(), QStringLiteral("Answer"));
+        BoundRecordView* view = openView(m_context.mainDatabase(), QStringLiteral("Answer"));
         view->bind(Text12, QStringLiteral("Code"));
         return view;
     })
     , Adodc4([this] {
-        RecordView* view = openView(m_context.mainDatabase(), QStringLiteral("Answer"));
+        BoundRecordView* view = openView(m_context.mainDatabase(), QStringLiteral("Answer"));
         view->bind(Text10, QStringLiteral("Code"));
         return view;
     })
     , Adodc5([this] {
-        RecordView* view = openView(m_context.mainDatabase(), QStringLiteral("IDE"));
+        BoundRecordView* view = openView(m_context.mainDatabase(), QStringLiteral("IDE"));
         view->bind(Text25, QStringLiteral("Code"));
         return view;
     })
@@ -203,8 +198,6 @@ void Frm1::buildLinks()
     CmdHelp = new QPushButton(QStringLiteral("Help"), this);
     CmdHelp->setObjectName(QStringLiteral("CmdHelp"));
     CmdHelp->setToolTip(QStringLiteral("براي مشاهده اين قسمت بايد به اينترنت کانکت شويد"));
-    CmdHelp->setStyleSheet(QStringLiteral("QPushButton#CmdHelp { background: #b8f0b0; color: #124212;"
-                                          " border: 1px solid #5a9a50; border-radius: 4px; }"));
     CmdHelp->setCursor(Qt::PointingHandCursor);
     Twips::place(CmdHelp, 540, 6780, 1200, 360);
     connect(CmdHelp, &QPushButton::clicked, this, [this] {
@@ -215,10 +208,14 @@ void Frm1::buildLinks()
     Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setToolTip(QStringLiteral("جهت ورود به سايت کليک کنيد"));
-    Picture1->setPixmap(addressBanner(m_context.vendorHost()));
+    Picture1->setText(bannerText(m_context.vendorHost()));
+    Picture1->setAlignment(Qt::AlignCenter);
+    QFont bannerFont = Picture1->font();
+    bannerFont.setBold(true);
+    bannerFont.setPointSize(10);
+    Picture1->setFont(bannerFont);
     Picture1->setCursor(Qt::PointingHandCursor);
-    Picture1->adjustSize();
-    Twips::move(Picture1, 540, 6285);
+    Twips::place(Picture1, 540, 6285, 2700, 420);
     Picture1->installEventFilter(this);
 
     SkinLabel21_10 = new SkinLabel(
@@ -247,14 +244,14 @@ void Frm1::openViews()
     Adodc1->bind(Text1, QStringLiteral("TH"));
 }
 
-RecordView* Frm1::openView(const QString& file, const QString& table)
+BoundRecordView* Frm1::openView(const QString& file, const QString& table)
 {
-    auto* view = new RecordView(file, table, this);
+    auto* view = new BoundRecordView(file, table, this);
     view->open();
     return view;
 }
 
-void Frm1::rereadIfOpen(const OnFirstUse<RecordView>& view)
+void Frm1::rereadIfOpen(const OnFirstUse<BoundRecordView>& view)
 {
     if (RecordView* opened = view.ifBuilt())
         opened->reread();
@@ -285,6 +282,10 @@ bool Frm1::formLoad()
                             .arg(AppContext::versionMajor).arg(AppContext::versionMinor));
     Twips::move(this, 2340, 765);
     Theme::applyOnLoad(Skin1, this, Text1->text(), m_context.programFolder());
+    // A widget's own style sheet outranks the window's, so the plain look is set only when no
+    // skin dresses the two.
+    CmdHelp->setStyleSheet(Skin1.isLoaded() ? QString() : plainHelpLook);
+    Picture1->setStyleSheet(Skin1.isLoaded() ? QString() : plainBannerLook);
     Text3->setText(QStringLiteral("2"));
     return true;
 }

@@ -8,7 +8,7 @@
 
 class AppContext;
 class DesktopServices;
-class RecordView;
+class BoundRecordView;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -45,13 +45,13 @@ public:
 
     // Record views. The theme row is opened at load (theme, title line); the others open
     // the first time a panel or a menu button uses them, and are dropped with the window.
-    RecordView* Adodc1; // Theme: TH, Name, Adress
-    OnFirstUse<RecordView> Adodc2;  // IDE: registration
-    OnFirstUse<RecordView> Adodc3;  // Answer: any subject registered? new answer row
-    OnFirstUse<RecordView> Adodc4;  // Answer
-    OnFirstUse<RecordView> Adodc5;  // IDE: next subject code
-    OnFirstUse<RecordView> Adodc12; // QU: question editor
-    OnFirstUse<RecordView> Adodc13; // settings database Theme: logo switch
+    BoundRecordView* Adodc1; // Theme: TH, Name, Adress
+    OnFirstUse<BoundRecordView> Adodc2;  // IDE: registration
+    OnFirstUse<BoundRecordView> Adodc3;  // Answer: any subject registered? new answer row
+    OnFirstUse<BoundRecordView> Adodc4;  // Answer
+    OnFirstUse<BoundRecordView> Adodc5;  // IDE: next subject code
+    OnFirstUse<BoundRecordView> Adodc12; // QU: question editor
+    OnFirstUse<BoundRecordView> Adodc13; // settings database Theme: logo switch
 
     // Menu frame and its buttons, top to bottom; Text3 is the exit flag.
     QFrame* Frame7;
@@ -100,9 +100,9 @@ private:
     void buildMenu();
     void buildLinks();
     void openViews();
-    RecordView* openView(const QString& file, const QString& table);
+    BoundRecordView* openView(const QString& file, const QString& table);
     // Re-reads a view when it has been opened (one never opened has nothing to drop).
-    static void rereadIfOpen(const OnFirstUse<RecordView>& view);
+    static void rereadIfOpen(const OnFirstUse<BoundRecordView>& view);
     void showHint(const QString& hint);
     void clearHint();
     bool hasRegisteredSubjects() const;

@@ -2,112 +2,28 @@
 
 #include "AppContext.h"
 #include "Database.h"
+#include "LogoTable.h"
+#include "ScratchConnection.h"
 #include "ShippedQuestions.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
 
 namespace DatabaseFiles {
 
 namespace {
-
-// A private connection for creating or checking one file; closed when it goes out of scope.
-class ScratchConnection
-{
-public:
-    ScratchConnection(const QString& path, bool readOnly)
-        : m_name(QStringLiteral("scratch:") + QUuid::createUuid().toString())
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000")
-                                      : QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
-        m_open = db.open();
-        if (!m_open)
-            m_error = db.lastError().text();
-    }
-    ~ScratchConnection()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    bool isOpen() const { return m_open; }
-    QString error() const { return m_error; }
-    // Runs statements in order inside one transaction; false at the first failure.
-    bool run(const QStringList& statements, const QList<QVariantList>& bindings = {})
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_name, false);
-        QSqlQuery query(db);
-        query.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-        db.transaction();
-        for (int i = 0; i < statements.size(); ++i) {
-            query.prepare(statements.at(i));
-            for (const QVariant& value : bindings.value(i))
-                query.addBindValue(value);
-            if (!query.exec()) {
-                m_error = query.lastError().text();
-                db.rollback();
-                return false;
-            }
-        }
-        return db.commit();
-    }
-    // SQLite's quick check over the whole file, then the tables (for a file from elsewhere).
-    QString checkTables(const QStringList& tables)
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_name, false);
-        QSqlQuery query(db);
-        if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
-            return query.lastError().text();
-        if (query.value(0).toString() != QLatin1String("ok"))
-            return query.value(0).toString();
-        for (const QString& table : tables) {
-            query.prepare(QStringLiteral(
-                "SELECT count(*) FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"));
-            query.addBindValue(table);
-            if (!query.exec() || !query.next() || query.value(0).toInt() != 1)
-                return QStringLiteral("the table %1 is missing").arg(table);
-        }
-        return QString();
-    }
-
-private:
-    QString m_name;
-    bool m_open = false;
-    QString m_error;
-};
 
 // Builds the file under a temporary name and moves it into place only when complete,
 // so a failed creation never leaves a half-made database behind.
 bool createFile(const QString& path, const QStringList& statements,
                 const QList<QVariantList>& bindings, QString* error)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    const QString partial = path + QStringLiteral(".creating");
-    QFile::remove(partial);
-    bool ok = false;
-    {
-        ScratchConnection connection(partial, false);
-        ok = connection.isOpen() && connection.run(statements, bindings);
-        if (!ok && error)
-            *error = connection.error();
-    }
-    if (ok && !QFile::rename(partial, path)) {
-        ok = false;
-        if (error)
-            *error = QStringLiteral("cannot move %1 into place").arg(partial);
-    }
-    if (!ok)
-        QFile::remove(partial);
-    return ok;
+    const QString fault = createDatabaseFile(path, statements, bindings);
+    if (!fault.isEmpty() && error)
+        *error = fault;
+    return fault.isEmpty();
 }
 
 QString checkFile(const QString& path, const QStringList& tables)
@@ -215,8 +131,7 @@ bool createSettingsDatabase(const QString& path, QString* error)
 
 bool createLogoDatabase(const QString& path, QString* error)
 {
-    return createFile(path, {QStringLiteral("CREATE TABLE Test (Establishment_Logo BLOB)")}, {},
-                      error);
+    return createFile(path, {LogoTable::createStatement}, {}, error);
 }
 
 QString checkMainDatabase(const QString& path)
@@ -231,7 +146,7 @@ QString prepare(const AppContext& context)
     if (fault.isEmpty())
         fault = prepareOne(context.settingsDatabase(), {"Theme"}, &createSettingsDatabase);
     if (fault.isEmpty())
-        fault = prepareOne(context.logoDatabase(), {"Test"}, &createLogoDatabase);
+        fault = prepareOne(context.logoDatabase(), {LogoTable::name}, &createLogoDatabase);
     return fault;
 }
 

@@ -1,20 +1,19 @@
 #include "LogoDatabase.h"
 
 #include "Database.h"
+#include "LogoTable.h"
 #include "LogoTexts.h"
+#include "ScratchConnection.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
 
 namespace {
 
-const QString logoField = QStringLiteral("Establishment_Logo");
-const QString createTable = QStringLiteral("CREATE TABLE Test (Establishment_Logo BLOB)");
+const QString logoField = LogoTable::logoField;
 
 QString table()
 {
@@ -26,44 +25,13 @@ QString field()
     return Database::quoted(logoField);
 }
 
-// A private connection for creating or checking the file; closed when it goes out of scope.
-class ScratchConnection
-{
-public:
-    ScratchConnection(const QString& path, bool readOnly)
-        : m_name(QStringLiteral("logotool-scratch:") + QUuid::createUuid().toString())
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(readOnly
-                                 ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000")
-                                 : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db.open())
-            m_error = db.lastError().text();
-    }
-    ~ScratchConnection()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
-    QString error() const { return m_error; }
-
-private:
-    QString m_name;
-    QString m_error;
-};
-
 // Why an existing file cannot serve as the logo database; empty when it can. Reads only.
 QString unusableBecause(const QString& path)
 {
     if (!Database::hasSqliteHeader(path))
         return QStringLiteral("the file is not a database file");
     ScratchConnection connection(path, true);
-    if (!connection.error().isEmpty())
+    if (!connection.isOpen())
         return connection.error();
     QSqlQuery query(connection.db());
     if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
@@ -88,26 +56,7 @@ QString unusableBecause(const QString& path)
 // is complete, so a failed creation leaves nothing half-made behind.
 QString create(const QString& path)
 {
-    const QString partial =
-        path + QStringLiteral(".creating-") + QUuid::createUuid().toString(QUuid::Id128);
-    QString fault;
-    {
-        ScratchConnection connection(partial, false);
-        fault = connection.error();
-        if (fault.isEmpty()) {
-            QSqlQuery query(connection.db());
-            query.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-            if (!query.exec(createTable))
-                fault = query.lastError().text();
-        }
-    }
-    if (fault.isEmpty() && !QFile::rename(partial, path)) {
-        // Another program may have created the file meanwhile; that one is used then.
-        if (!QFileInfo::exists(path))
-            fault = QStringLiteral("cannot move %1 into place").arg(partial);
-    }
-    QFile::remove(partial);
-    return fault;
+    return createDatabaseFile(path, {LogoTable::createStatement});
 }
 
 } // namespace

@@ -352,6 +352,7 @@ void TestFrmbackup::restoreBringsBackupBack()
     m_folder->exec("DELETE FROM IDE");
     m_folder->addSubject("7");
     QCOMPARE(subjectCodes(), QStringList{"7"}); // the connection is open on the old file
+    m_folder->services().queueAnswer(Answer::Yes);
     m_window->Text2->setText(backup);
     m_window->VisualButtonEx3->click();
 
@@ -372,6 +373,7 @@ void TestFrmbackup::restoreWaitsForAnotherWriter()
     m_folder->addSubject("3");
     const QByteArray before = readFile(mainDatabase());
     writeFile(mainDatabase() + "-journal", QByteArray(512, '\x01'));
+    m_folder->services().queueAnswer(Answer::Yes);
     m_window->Text2->setText(backup);
     m_window->VisualButtonEx3->click();
 

@@ -20,6 +20,7 @@ private slots:
         QTest::newRow("bmp") << "logo.bmp" << QByteArray("BMP");
         QTest::newRow("ico") << "logo.ico" << QByteArray("ICO");
         QTest::newRow("gif") << "logo.gif" << QByteArray("GIF");
+        QTest::newRow("png") << "logo.png" << QByteArray("PNG");
         QTest::newRow("jpg named .bmp") << "logo.bmp" << QByteArray("JPG");
     }
     void picturesAreTakenByteForByte()
@@ -42,7 +43,8 @@ private slots:
         QTest::newRow("text renamed .jpg") << "notes.jpg" << QByteArray("not a picture\n") << "";
         QTest::newRow("empty .gif") << "empty.gif" << QByteArray() << "";
         QTest::newRow("cut-off jpg") << "cut.jpg" << QByteArray() << "cut";
-        QTest::newRow("png") << "logo.png" << QByteArray() << "png";
+        QTest::newRow("text renamed .png") << "notes.png" << QByteArray("not a picture\n") << "";
+        QTest::newRow("cut-off png") << "cut.png" << QByteArray() << "cut";
         QTest::newRow("missing") << "gone.jpg" << QByteArray() << "missing";
         QTest::newRow("over the limit") << "huge.bmp" << QByteArray() << "huge";
     }
@@ -53,11 +55,10 @@ private slots:
         QFETCH(QString, kind);
         QTemporaryDir dir;
         QString path = QDir(dir.path()).filePath(name);
-        if (kind == "png") {
-            writePicture(dir.path(), name, "PNG");
-        } else if (kind == "cut") {
-            const QByteArray jpg = fileBytes(writePicture(dir.path(), name, "JPG"));
-            writeFile(dir.path(), name, jpg.left(20));
+        if (kind == "cut") {
+            const char* format = name.endsWith(".png") ? "PNG" : "JPG";
+            const QByteArray whole = fileBytes(writePicture(dir.path(), name, format));
+            writeFile(dir.path(), name, whole.left(20));
         } else if (kind == "huge") {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -76,7 +77,7 @@ private slots:
     void dialogFilterShowsThePictureTypes()
     {
         QCOMPARE(PictureFile::dialogFilter(LogoTexts::pictureFilter),
-                 QStringLiteral("Pictures (*.bmp *.ico *.jpg *.gif)"));
+                 QStringLiteral("Pictures (*.bmp *.ico *.jpg *.gif *.png)"));
         QCOMPARE(PictureFile::dialogFilter("Icons|*.ico|All files (*.*)|*.*|"),
                  QStringLiteral("Icons (*.ico);;All files (*.*)"));
     }

@@ -9,6 +9,9 @@
 // seconds for a lock held by another process.
 namespace Database {
 
+// How long every connection waits for a lock another process holds before giving up.
+constexpr int busyTimeoutMs = 5000;
+
 // The shared connection to a file, opened on first use. The file must already exist unless
 // createIfMissing is set. On failure the returned connection is not open and *error says why.
 QSqlDatabase connection(const QString& filePath, QString* error = nullptr,

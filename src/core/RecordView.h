@@ -3,19 +3,16 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
 
-class QWidget;
-
 // A live, optionally filtered row set on one table of one database file, owned by one window.
 // Rows come in stored order. The view sees the rows that existed when it was last opened or
 // re-read (plus its own inserts); rows other views add later appear after a re-read.
-// Controls bound to fields show the current row and write the user's edits back as pending
-// changes, which reach the file on commit.
+// Edits are pending until commit writes them to the file. Binding controls to fields is the
+// widget layer's part (BoundRecordView); this class needs no widgets.
 class RecordView : public QObject
 {
     Q_OBJECT
@@ -61,32 +58,26 @@ public:
     // a large table a page at a time without holding it all.
     QList<QVariantMap> rowsAfter(qint64 afterRowid, int limit, qint64* lastRowid) const;
 
-    // Binds a QLineEdit, QLabel, QCheckBox, QComboBox, QPlainTextEdit or QTextEdit to a field.
-    void bind(QWidget* control, const QString& field);
-    // Binds a QLabel that shows the picture stored as bytes in a field.
-    void bindPicture(QWidget* control, const QString& field);
-
     QString lastError() const { return m_lastError; }
 
 signals:
+    // Another row (or none) became current, or the current row was re-read.
     void currentChanged();
+    // setField changed the pending value of a field (named as the table spells it).
+    void fieldChanged(const QString& field);
+
+protected:
+    // The field as the table spells it, or empty text when the table has no such field.
+    QString canonicalField(const QString& field) const;
+    // Records a user's edit of a field as pending, without announcing it (the edited control
+    // already shows it). Ignored with no current row or an unknown field.
+    void takeEdit(const QString& field, const QVariant& value);
 
 private:
-    struct Binding
-    {
-        QPointer<QWidget> control;
-        QString field;
-        bool picture = false;
-    };
-
-    QString canonicalField(const QString& field) const;
     QString whereClause(bool withSnapshot = true) const;
     void bindWhere(class QSqlQuery& query) const;
     bool loadRow(const QString& sql, qint64 pivot = -1);
     void clearCurrent();
-    void refreshBindings();
-    void showInControl(const Binding& binding);
-    void connectEdits(QWidget* control, const QString& field);
     bool fail(const QString& message);
 
     QString m_filePath;
@@ -103,7 +94,5 @@ private:
     QVariantMap m_values;  // current row as stored
     QVariantMap m_pending; // edits not yet committed
 
-    QList<Binding> m_bindings;
-    bool m_refreshing = false;
     QString m_lastError;
 };
