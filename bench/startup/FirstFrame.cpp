@@ -199,15 +199,16 @@ double FirstFrame::run(const std::string& program, const std::vector<std::string
 {
     // The child's environment: ours, on this display and bus, with the platform's default.
     std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string text = *entry;
-        for (const char* dropped : {"DISPLAY=", "DBUS_SESSION_BUS_ADDRESS=", "QT_QPA_PLATFORM=",
-                                    "XDG_RUNTIME_DIR=", "WAYLAND_DISPLAY="})
-            if (text.rfind(dropped, 0) == 0)
-                goto next;
-        environment.push_back(text);
-    next:;
-    }
+    const auto replaced = [](const std::string& entry) {
+        for (const char* name : {"DISPLAY=", "DBUS_SESSION_BUS_ADDRESS=", "QT_QPA_PLATFORM=",
+                                 "XDG_RUNTIME_DIR=", "WAYLAND_DISPLAY="})
+            if (entry.rfind(name, 0) == 0)
+                return true;
+        return false;
+    };
+    for (char** entry = environ; *entry; ++entry)
+        if (!replaced(*entry))
+            environment.push_back(*entry);
     environment.push_back("DISPLAY=" + m_displayName);
     environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + m_busAddress);
     environment.push_back("XDG_RUNTIME_DIR=" + m_runtimeDir);
