@@ -11,9 +11,30 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <sqlite3.h>
+
 namespace {
 
 const QString logoField = QStringLiteral("Establishment_Logo");
+
+// How long opening waits for another program that is writing the file: short, since the
+// window waits with it and the user can simply try again.
+constexpr int checkWaitMs = 1000;
+
+// The file is in another program's hands: nothing is wrong with it.
+QString busyMessage(const QString& path)
+{
+    return QStringLiteral("فایل آرم اکنون در دست برنامه دیگری است و چیزی در آن تغییر نکرد:\n%1\n"
+                          "چند لحظه بعد دوباره دکمه ذخیره را بزنید؛ اگر باز هم نشد، برنامه اصلی "
+                          "را ببندید و دوباره امتحان کنید.")
+        .arg(path);
+}
+
+bool isBusy(const QSqlError& error)
+{
+    const int code = Database::resultCode(error);
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
 const QString createTable = QStringLiteral("CREATE TABLE Test (Establishment_Logo BLOB)");
 
 QString table()
@@ -35,9 +56,8 @@ public:
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(path);
-        db.setConnectOptions(readOnly
-                                 ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000")
-                                 : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        const QString wait = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(checkWaitMs);
+        db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;") + wait : wait);
         if (!db.open())
             m_error = db.lastError().text();
     }
@@ -58,7 +78,8 @@ private:
 };
 
 // Why an existing file cannot serve as the logo database; empty when it can. Reads only.
-QString unusableBecause(const QString& path)
+// *busy tells that another program holds the file, which is no fault of the file.
+QString unusableBecause(const QString& path, bool* busy)
 {
     if (!Database::hasSqliteHeader(path))
         return QStringLiteral("the file is not a database file");
@@ -66,8 +87,10 @@ QString unusableBecause(const QString& path)
     if (!connection.error().isEmpty())
         return connection.error();
     QSqlQuery query(connection.db());
-    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
+    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next()) {
+        *busy = isBusy(query.lastError());
         return query.lastError().text();
+    }
     if (query.value(0).toString() != QLatin1String("ok"))
         return query.value(0).toString();
     query.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
@@ -137,7 +160,10 @@ QString LogoDatabase::open()
         if (!fault.isEmpty())
             return QStringLiteral("فایل آرم ساخته نشد:\n%1\n(%2)").arg(m_filePath, fault);
     }
-    QString fault = unusableBecause(m_filePath);
+    bool busy = false;
+    QString fault = unusableBecause(m_filePath, &busy);
+    if (busy)
+        return busyMessage(m_filePath);
     if (fault.isEmpty()) {
         const QSqlDatabase db = Database::connection(m_filePath, &fault);
         m_open = db.isOpen();
@@ -163,7 +189,7 @@ QString LogoDatabase::store(const QByteArray& bytes)
     // The write lock is taken at the start: a reader that holds the file is waited for
     // (busy time-out) instead of failing half-way through.
     if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return failed(query.lastError().text());
+        return isBusy(query.lastError()) ? busyMessage(m_filePath) : failed(query.lastError().text());
     const auto rollback = [&db, &failed](const QString& reason) {
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return failed(reason);

@@ -20,10 +20,18 @@ RecordView::RecordView(const QString& filePath, const QString& table, QObject* o
 {
 }
 
-bool RecordView::fail(const QString& message)
+bool RecordView::fail(const QString& message, int code)
 {
     m_lastError = message;
+    m_lastErrorCode = code;
     return false;
+}
+
+void RecordView::noteUnknownField(const QString& field)
+{
+    if (!m_unknownFields.contains(field))
+        m_unknownFields.append(field);
+    qWarning("RecordView: table %s has no field %s", qPrintable(m_table), qPrintable(field));
 }
 
 QString RecordView::canonicalField(const QString& field) const
@@ -132,6 +140,7 @@ bool RecordView::loadRow(const QString& orderAndLimit, qint64 pivot)
 {
     m_isNew = false;
     m_pending.clear();
+    m_unknownFields.clear();
     QSqlDatabase db = Database::connection(m_filePath);
     if (!db.isOpen() || m_columns.isEmpty()) {
         clearCurrent();
@@ -174,6 +183,7 @@ void RecordView::clearCurrent()
     m_isNew = false;
     m_values.clear();
     m_pending.clear();
+    m_unknownFields.clear();
 }
 
 bool RecordView::moveFirst()
@@ -206,14 +216,19 @@ void RecordView::append()
     m_isNew = true;
     m_values.clear();
     m_pending.clear();
+    m_unknownFields.clear();
     refreshBindings();
 }
 
 void RecordView::setField(const QString& field, const QVariant& value)
 {
-    const QString name = canonicalField(field);
-    if (name.isEmpty() || !hasCurrent())
+    if (!hasCurrent())
         return;
+    const QString name = canonicalField(field);
+    if (name.isEmpty()) {
+        noteUnknownField(field);
+        return;
+    }
     m_pending.insert(name, value);
     // Show the new value in every other control bound to the same field.
     for (const Binding& binding : std::as_const(m_bindings))
@@ -233,8 +248,12 @@ QVariant RecordView::field(const QString& field) const
 bool RecordView::commit()
 {
     m_lastError.clear();
+    m_lastErrorCode = 0;
     if (!hasCurrent())
         return fail(QStringLiteral("No current row"));
+    if (!m_unknownFields.isEmpty())
+        return fail(QStringLiteral("The table %1 has no field %2; nothing was stored.")
+                        .arg(m_table, m_unknownFields.join(QStringLiteral(", "))));
     if (m_pending.isEmpty() && !m_isNew)
         return true;
     QSqlDatabase db = Database::connection(m_filePath, &m_lastError);
@@ -266,7 +285,7 @@ bool RecordView::commit()
     if (!m_isNew)
         query.addBindValue(m_rowid);
     if (!query.exec())
-        return fail(query.lastError().text());
+        return fail(query.lastError().text(), Database::resultCode(query.lastError()));
     for (const QString& name : names)
         m_values.insert(name, m_pending.value(name));
     if (m_isNew) {
@@ -344,8 +363,13 @@ void RecordView::bindPicture(QWidget* control, const QString& field)
 void RecordView::connectEdits(QWidget* control, const QString& field)
 {
     auto edited = [this, field](const QVariant& value) {
-        if (!m_refreshing && hasCurrent() && !canonicalField(field).isEmpty())
-            m_pending.insert(canonicalField(field), value);
+        if (m_refreshing || !hasCurrent())
+            return;
+        const QString name = canonicalField(field);
+        if (name.isEmpty())
+            noteUnknownField(field);
+        else
+            m_pending.insert(name, value);
     };
     if (auto* edit = qobject_cast<QLineEdit*>(control))
         connect(edit, &QLineEdit::textChanged, this, [edited](const QString& t) { edited(t); });

@@ -48,6 +48,8 @@ public:
     bool movePrevious();
 
     void append();
+    // A field the table lacks is remembered, and the next commit fails naming it: a value is
+    // never dropped in silence.
     void setField(const QString& field, const QVariant& value);
     QVariant field(const QString& field) const;
     QString text(const QString& field) const { return this->field(field).toString(); }
@@ -63,6 +65,9 @@ public:
     void bindPicture(QWidget* control, const QString& field);
 
     QString lastError() const { return m_lastError; }
+    // SQLite's result code of the last failed operation (see Database::resultCode); 0 when the
+    // failure did not come from the database.
+    int lastErrorCode() const { return m_lastErrorCode; }
 
 signals:
     void currentChanged();
@@ -83,7 +88,8 @@ private:
     void refreshBindings();
     void showInControl(const Binding& binding);
     void connectEdits(QWidget* control, const QString& field);
-    bool fail(const QString& message);
+    bool fail(const QString& message, int code = 0);
+    void noteUnknownField(const QString& field);
 
     QString m_filePath;
     QString m_table;
@@ -98,8 +104,10 @@ private:
     bool m_isNew = false;
     QVariantMap m_values;  // current row as stored
     QVariantMap m_pending; // edits not yet committed
+    QStringList m_unknownFields; // edits of fields the table lacks, refused at commit
 
     QList<Binding> m_bindings;
     bool m_refreshing = false;
     QString m_lastError;
+    int m_lastErrorCode = 0;
 };
