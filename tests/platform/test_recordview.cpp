@@ -115,6 +115,46 @@ private slots:
                  QString("Second"));
     }
 
+    // A value for a field the table lacks is never dropped in silence: the commit fails and
+    // names the field, for a new row and an edited one, whether set or typed into a box.
+    void unknownFieldFailsTheCommit_data()
+    {
+        QTest::addColumn<bool>("newRow");
+        QTest::addColumn<bool>("throughBox");
+        QTest::newRow("new row, set") << true << false;
+        QTest::newRow("edited row, set") << false << false;
+        QTest::newRow("edited row, typed") << false << true;
+    }
+    void unknownFieldFailsTheCommit()
+    {
+        QFETCH(bool, newRow);
+        QFETCH(bool, throughBox);
+        TestProgramFolder folder;
+        folder.addSubject("1", {{"FName", "Ali"}});
+        RecordView view(folder.context().mainDatabase(), "IDE");
+        QVERIFY(view.open());
+        QLineEdit box;
+        view.bind(&box, "Nickname");
+        if (newRow) {
+            view.append();
+            view.setField("Code", "2");
+        }
+        view.setField("FName", "Sara");
+        if (throughBox)
+            box.setText("Sassy");
+        else
+            view.setField("Nickname", "Sassy");
+        QVERIFY(!view.commit());
+        QVERIFY2(view.lastError().contains("Nickname"), qPrintable(view.lastError()));
+        QCOMPARE(folder.scalar("SELECT group_concat(Code || FName) FROM IDE").toString(),
+                 QString("1Ali"));
+        // A re-read drops the refused edits; the view works on.
+        view.reread();
+        view.setField("FName", "Reza");
+        QVERIFY(view.commit());
+        QCOMPARE(folder.scalar("SELECT FName FROM IDE").toString(), QString("Reza"));
+    }
+
     void rowsComeInStoredOrderAndOtherViewsAppearAfterReread()
     {
         TestProgramFolder folder;
