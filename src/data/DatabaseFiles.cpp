@@ -15,6 +15,8 @@
 
 #include "SingleInstance.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 
 namespace DatabaseFiles {
@@ -150,6 +152,23 @@ QString checkFile(const QString& path, const QList<TableShape>& tables)
     return connection.checkWhole(tables);
 }
 
+// A journal SQLite did not play back when the file was read (a writer killed before the
+// journal's header was written) belongs to no transaction; it is removed while an exclusive
+// lock shows that no other program is writing, so nothing half-made stays beside the file.
+void removeDeadJournal(const QSqlDatabase& db, const QString& path)
+{
+    const QString journal = path + QStringLiteral("-journal");
+    sqlite3* handle = Database::nativeHandle(db);
+    if (!handle || !QFileInfo::exists(journal) || Database::journalMode(db) != QLatin1String("delete"))
+        return;
+    sqlite3_busy_timeout(handle, 0);
+    if (sqlite3_exec(handle, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        QFile::remove(journal);
+        sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_busy_timeout(handle, Database::busyWaitMs);
+}
+
 // At start the program's own files are checked on the shared connection the windows use
 // next, so each file is opened once.
 QString checkOwnFile(const QString& path, const QList<TableShape>& tables)
@@ -162,6 +181,8 @@ QString checkOwnFile(const QString& path, const QList<TableShape>& tables)
         if (!db.isOpen())
             return notADatabase();
         fault = checkShape(db, tables);
+        if (fault.isEmpty())
+            removeDeadJournal(db, path);
     }
     if (!fault.isEmpty())
         Database::close(path);

@@ -32,16 +32,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QCOMPARE(file.write(bytes), qint64(bytes.size()));
 }
 
-// Subjects with long texts, enough to make the main database at least this large.
-void growDatabase(TestProgramFolder& folder, qint64 bytes)
-{
-    const QString rows = QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
-                             .arg(bytes / 4000 + 1);
-    folder.exec(rows + "INSERT INTO IDE (Code, Tahsil) SELECT i, printf('%.4000c', 'x') FROM n");
-    folder.exec(rows + "INSERT INTO Answer (Code) SELECT i FROM n");
-}
-
 QStringList folderEntries(const QString& path)
 {
     return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -79,7 +69,7 @@ void TestCopy::exactCopyInBlocks()
     QFETCH(qint64, size);
     QFETCH(QByteArray, existing);
     TestProgramFolder folder;
-    growDatabase(folder, size);
+    folder.growTo(size);
     const QString database = folder.context().mainDatabase();
     const QString target = QDir(folder.path()).filePath("Back/copy.mdbB");
     QDir(folder.path()).mkdir("Back");
@@ -116,7 +106,7 @@ void TestCopy::exactCopyInBlocks()
 void TestCopy::writersWaitForTheCopy()
 {
     TestProgramFolder folder;
-    growDatabase(folder, 3 * Backup::blockSize);
+    folder.growTo(3 * Backup::blockSize);
     const QString database = folder.context().mainDatabase();
     const int subjects = folder.scalar("SELECT count(*) FROM IDE").toInt();
     const QString name = QUuid::createUuid().toString();
