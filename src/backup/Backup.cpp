@@ -143,7 +143,7 @@ QString makeBackup(const QString& database, const QString& target, const CopyOpt
         // Copied on the program's own connection, so no second handle drops its locks.
         DatabaseCopy::ReadTransaction reading(handle);
         fault = reading.isHeld()
-            ? DatabaseCopy::copyTo(handle, destination, options, pacer, &method)
+            ? DatabaseCopy::copyTo(reading, destination, options, pacer, &method)
             : DatabaseCopy::describeSqliteError(reading.resultCode());
     }
     pacer.finish();
@@ -182,7 +182,7 @@ QString restoreBackup(const QString& source, const QString& database, const Copy
                 fault = BackupTexts::sourceNotBackup() + QLatin1Char('\n') + shape;
             } else {
                 Database::close(database);
-                fault = DatabaseCopy::copyTo(reader.handle(), database, options, pacer, &method,
+                fault = DatabaseCopy::copyTo(reading, database, options, pacer, &method,
                                              &replaceDatabase);
             }
         }

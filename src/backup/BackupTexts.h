@@ -25,8 +25,6 @@ inline QString restoreQuestion() { return QStringLiteral("آيا ميخواهي�
 inline QString restoreDone() { return QStringLiteral("بازيابي اطلاعات انجام شد"); }
 inline QString restoreRefused() { return QStringLiteral("عدم موفقيت در بازيابي اطلاعات "); }
 inline QString copyFailed() { return QStringLiteral("اشکال در ايجاد نسخه پشتيباني"); }
-inline QString dialogErrorTitle() { return QStringLiteral("Error"); }
-inline QString closeOtherWindows() { return QStringLiteral("تمامي فرم ها را ببندبد به جز فرم اصلي و اين پنجره"); }
 
 // Our own texts for what can go wrong while copying, each saying what to do.
 inline QString restoreFailed() { return QStringLiteral("اشکال در بازيابي اطلاعات"); }

@@ -27,18 +27,45 @@ namespace {
 
 // SQLite's online backup copies this many pages between two looks at the clock.
 constexpr int pagesPerStep = 256;
-// The byte copy hands what it wrote to the disk every this many bytes, so that the final
-// flush finds most of the copy already there.
-constexpr qint64 writeBackStep = 8 * 1024 * 1024;
-
-void startWriteBack(int handle, qint64 from, qint64 length)
+// Hands a copy to the disk while it is written: every step is started on its way, and the
+// step before it waited for, so that little is left for the final flush (which would keep the
+// window waiting) and the pages waiting to be written stay few.
+class WriteBack
 {
+public:
+    explicit WriteBack(int handle)
+        : m_handle(handle)
+    {
+    }
+    // position: how many bytes of the copy are written so far.
+    void advance(qint64 position)
+    {
+        if (position - m_started < step)
+            return;
 #ifdef Q_OS_LINUX
-    ::sync_file_range(handle, from, length, SYNC_FILE_RANGE_WRITE);
+        ::sync_file_range(m_handle, m_started, position - m_started, SYNC_FILE_RANGE_WRITE);
+        if (m_started > m_waited)
+            ::sync_file_range(m_handle, m_waited, m_started - m_waited,
+                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE
+                                  | SYNC_FILE_RANGE_WAIT_AFTER);
+#endif
+        m_waited = m_started;
+        m_started = position;
+    }
+
+private:
+    static constexpr qint64 step = 4 * 1024 * 1024;
+    int m_handle;
+    qint64 m_started = 0; // written up to here and started on its way to the disk
+    qint64 m_waited = 0;  // on the disk up to here
+};
+
+qint64 fileSize(int handle)
+{
+#ifdef Q_OS_WIN
+    return _filelengthi64(handle);
 #else
-    Q_UNUSED(handle);
-    Q_UNUSED(from);
-    Q_UNUSED(length);
+    return ::lseek(handle, 0, SEEK_END);
 #endif
 }
 
@@ -133,32 +160,73 @@ bool bytesAreWhole(sqlite3* db, sqlite3_file* file)
     return header[18] == 1 && header[19] == 1;
 }
 
-QString copyBytes(sqlite3* db, sqlite3_file* file, int out, const Backup::CopyOptions& options,
-                  EventPacer& pacer)
+// Copies length bytes from offset position of one file to another in the kernel, without
+// passing them through this process; false when the system cannot do it for these files.
+bool copyInKernel(int in, int out, qint64 position, qint64 length)
 {
+#ifdef Q_OS_LINUX
+    loff_t from = position;
+    loff_t to = position;
+    while (length > 0) {
+        const ssize_t copied = ::copy_file_range(in, &from, out, &to, size_t(length), 0);
+        if (copied <= 0) {
+            if (copied < 0 && errno == EINTR)
+                continue;
+            return false;
+        }
+        length -= copied;
+    }
+    return true;
+#else
+    Q_UNUSED(in);
+    Q_UNUSED(out);
+    Q_UNUSED(position);
+    Q_UNUSED(length);
+    return false;
+#endif
+}
+
+QString copyBytes(DatabaseCopy::ReadTransaction& reading, sqlite3_file* file, int out,
+                  const Backup::CopyOptions& options, EventPacer& pacer)
+{
+    sqlite3* db = reading.db();
     const qint64 pageSize = pragmaNumber(db, "PRAGMA main.page_size");
     const qint64 pages = pragmaNumber(db, "PRAGMA main.page_count");
     if (pageSize <= 0 || pages < 0)
         return describeSqliteError(sqlite3_errcode(db));
     // The database is exactly its pages; anything the file holds past them is not copied.
     const qint64 length = pageSize * pages;
-    QByteArray block(int(Backup::blockSize), Qt::Uninitialized);
+    // The kernel copies the blocks where it can; a handle of our own on the file serves it,
+    // closed only when the read transaction ends.
+    int in = -1;
+#ifdef Q_OS_LINUX
+    in = ::open(sqlite3_db_filename(db, "main"), O_RDONLY | O_CLOEXEC);
+    if (in >= 0)
+        reading.closeWhenDone(in);
+#endif
+    QByteArray block;
     qint64 position = 0;
-    qint64 writtenBack = 0;
+    WriteBack writeBack(out);
     while (position < length) {
-        const int wanted = int(qMin<qint64>(block.size(), length - position));
-        const int read = file->pMethods->xRead(file, block.data(), wanted, position);
-        if (read != SQLITE_OK)
-            return (read & 0xff) == SQLITE_IOERR && read != SQLITE_IOERR_SHORT_READ
-                ? BackupTexts::diskFault()
-                : BackupTexts::copyIncomplete();
-        if (!writeAll(out, block.constData(), wanted))
-            return Backup::describeSystemError(errno);
-        position += wanted;
-        if (position - writtenBack >= writeBackStep) {
-            startWriteBack(out, writtenBack, position - writtenBack);
-            writtenBack = position;
+        const qint64 wanted = qMin<qint64>(Backup::blockSize, length - position);
+        if (in < 0 || !copyInKernel(in, out, position, wanted)) {
+            if (in >= 0 && errno != EXDEV && errno != ENOSYS && errno != EINVAL
+                && errno != EOPNOTSUPP)
+                return Backup::describeSystemError(errno);
+            // Through this process instead, from SQLite's own handle on the file.
+            in = -1;
+            block.resize(int(Backup::blockSize));
+            const int read = file->pMethods->xRead(file, block.data(), int(wanted), position);
+            if (read != SQLITE_OK)
+                return (read & 0xff) == SQLITE_IOERR && read != SQLITE_IOERR_SHORT_READ
+                    ? BackupTexts::diskFault()
+                    : BackupTexts::copyIncomplete();
+            if (::lseek(out, position, SEEK_SET) != position
+                || !writeAll(out, block.constData(), wanted))
+                return Backup::describeSystemError(errno);
         }
+        position += wanted;
+        writeBack.advance(position);
         if (options.progress)
             options.progress(position, length);
         pacer.tick();
@@ -166,9 +234,11 @@ QString copyBytes(sqlite3* db, sqlite3_file* file, int out, const Backup::CopyOp
     return QString();
 }
 
-QString copyThroughSqlite(sqlite3* source, const QString& copyPath,
+// handle: an open handle on the same file, to hand the pages SQLite writes to the disk early.
+QString copyThroughSqlite(sqlite3* source, const QString& copyPath, int handle,
                           const Backup::CopyOptions& options, EventPacer& pacer)
 {
+    WriteBack writeBack(handle);
     sqlite3* copy = nullptr;
     const QByteArray path = QFile::encodeName(copyPath);
     int rc = sqlite3_open_v2(path.constData(), &copy, SQLITE_OPEN_READWRITE, nullptr);
@@ -183,6 +253,7 @@ QString copyThroughSqlite(sqlite3* source, const QString& copyPath,
         } else {
             do {
                 rc = sqlite3_backup_step(backup, pagesPerStep);
+                writeBack.advance(fileSize(handle));
                 if (options.progress) {
                     const qint64 total = sqlite3_backup_pagecount(backup);
                     options.progress(total - sqlite3_backup_remaining(backup), total);
@@ -232,6 +303,12 @@ ReadTransaction::~ReadTransaction()
 {
     if (m_began)
         sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    for (int handle : std::as_const(m_handles))
+#ifdef Q_OS_WIN
+        ::_close(handle);
+#else
+        ::close(handle);
+#endif
 }
 
 QString describeSqliteError(int resultCode)
@@ -269,9 +346,10 @@ QString renameOver(const QString& copy, const QString& target)
     return QString();
 }
 
-QString copyTo(sqlite3* source, const QString& target, const Backup::CopyOptions& options,
+QString copyTo(ReadTransaction& reading, const QString& target, const Backup::CopyOptions& options,
                EventPacer& pacer, Backup::Method* method, const Replace& replace)
 {
+    sqlite3* source = reading.db();
     sqlite3_file* file = mainFile(source);
     if (!file)
         return describeSqliteError(SQLITE_CANTOPEN);
@@ -287,8 +365,8 @@ QString copyTo(sqlite3* source, const QString& target, const Backup::CopyOptions
     if (!copy.open())
         return Backup::describeSystemError(errno ? errno : EACCES);
     QString fault = chosen == Backup::Method::Bytes
-        ? copyBytes(source, file, copy.handle(), options, pacer)
-        : copyThroughSqlite(source, copy.fileName(), options, pacer);
+        ? copyBytes(reading, file, copy.handle(), options, pacer)
+        : copyThroughSqlite(source, copy.fileName(), copy.handle(), options, pacer);
     if (fault.isEmpty() && !syncToDisk(copy.handle()))
         fault = Backup::describeSystemError(errno);
     if (fault.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "Backup.h"
 
+#include <QList>
 #include <QString>
 
 struct sqlite3;
@@ -24,24 +25,29 @@ public:
     ReadTransaction& operator=(const ReadTransaction&) = delete;
     bool isHeld() const { return m_held; }
     int resultCode() const { return m_resultCode; }
+    sqlite3* db() const { return m_db; }
+    // A handle of the caller's on the same file, closed only after the transaction ends: on
+    // POSIX systems closing any handle on a file drops every lock the process holds on it.
+    void closeWhenDone(int handle) { m_handles.append(handle); }
 
 private:
     sqlite3* m_db;
     bool m_began = false;
     bool m_held = false;
     int m_resultCode = 0;
+    QList<int> m_handles;
 };
 
 // Moves a finished copy over the target in one step; empty text or a Persian message.
 using Replace = std::function<QString(const QString& copy, const QString& target)>;
 QString renameOver(const QString& copy, const QString& target);
 
-// Copies the main database of source (inside a ReadTransaction the caller holds) to target:
-// bytes in blocks when the file is in rollback-journal mode, else SQLite's online backup. The
+// Copies the main database read inside a held read transaction to target: bytes in blocks
+// when the file is in rollback-journal mode, else SQLite's online backup. The
 // copy goes to a new file beside target, is flushed, checked (Backup::checkCopy) and handed to
 // replace (renameOver when none is given). Returns an empty text on success, else a Persian
 // message; on failure target is untouched and the new file removed.
-QString copyTo(sqlite3* source, const QString& target, const Backup::CopyOptions& options,
+QString copyTo(ReadTransaction& source, const QString& target, const Backup::CopyOptions& options,
                EventPacer& pacer, Backup::Method* method, const Replace& replace = {});
 
 // For the user: what a failed SQLite call means while copying (Persian).

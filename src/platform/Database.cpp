@@ -51,12 +51,9 @@ QSqlDatabase connection(const QString& filePath, QString* error, bool createIfMi
         return QSqlDatabase();
     }
     // A file another program keeps in WAL mode refuses the switch while that program has it
-    // open; the answer names the mode the connection really runs in.
+    // open, and the connection stays in WAL mode: whoever copies the file asks journalMode().
     QSqlQuery pragma(db);
-    if (pragma.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) && pragma.next()
-        && pragma.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
-        qInfo("%s stays in journal mode %s", qPrintable(filePath),
-              qPrintable(pragma.value(0).toString()));
+    pragma.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     return db;
 }
 
