@@ -4,6 +4,7 @@
 #include "Backup.h"
 #include "BackupTexts.h"
 #include "Database.h"
+#include "FileBytes.h"
 #include "DatabaseFiles.h"
 #include "Frmbackup.h"
 #include "PersianDate.h"
@@ -26,23 +27,6 @@
 
 using Kind = ScriptedDesktopServices::Kind;
 using Answer = DesktopServices::Answer;
-
-namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-} // namespace
 
 class TestFrmbackup : public QObject
 {

@@ -5,6 +5,7 @@
 #include "Backup.h"
 #include "BackupTexts.h"
 #include "Database.h"
+#include "FileBytes.h"
 #include "TestProgramFolder.h"
 
 #include <QDir>
@@ -18,19 +19,6 @@
 #include <cerrno>
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), qint64(bytes.size()));
-}
 
 QStringList folderEntries(const QString& path)
 {

@@ -6,6 +6,7 @@
 
 #include "Backup.h"
 #include "Database.h"
+#include "FileBytes.h"
 #include "DatabaseFiles.h"
 #include "RecordView.h"
 #include "SubjectRegistration.h"
@@ -121,12 +122,6 @@ public:
 private:
     QProcess m_process;
 };
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList hiddenOrJournalFiles(const QString& folder)
 {

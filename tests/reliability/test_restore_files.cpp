@@ -6,6 +6,7 @@
 #include "Backup.h"
 #include "BackupTexts.h"
 #include "Database.h"
+#include "FileBytes.h"
 #include "DatabaseFiles.h"
 #include "TestProgramFolder.h"
 
@@ -20,19 +21,6 @@
 #endif
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 // Runs statements on a file through a connection of its own. With keepWal, the connection
 // leaves its "-wal" beside the file when it closes, as a program killed in WAL mode does.
