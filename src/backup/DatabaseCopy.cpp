@@ -27,6 +27,7 @@ namespace {
 
 // SQLite's online backup copies this many pages between two looks at the clock.
 constexpr int pagesPerStep = 256;
+
 // Hands a copy to the disk while it is written: every step is started on its way, and the
 // step before it waited for, so that little is left for the final flush (which would keep the
 // window waiting) and the pages waiting to be written stay few.
@@ -115,8 +116,8 @@ bool writeAll(int handle, const char* data, qint64 length)
     return true;
 }
 
-// The file SQLite reads the main database from, on the connection's own handle: reading it
-// needs no second handle, whose closing would drop the connection's locks on POSIX systems.
+// The file SQLite reads the main database from, with the connection's own handle: the header
+// is read through it, and the blocks when the kernel cannot copy them itself.
 sqlite3_file* mainFile(sqlite3* db)
 {
     sqlite3_file* file = nullptr;
@@ -169,9 +170,12 @@ bool copyInKernel(int in, int out, qint64 position, qint64 length)
     loff_t to = position;
     while (length > 0) {
         const ssize_t copied = ::copy_file_range(in, &from, out, &to, size_t(length), 0);
+        if (copied < 0 && errno == EINTR)
+            continue;
         if (copied <= 0) {
-            if (copied < 0 && errno == EINTR)
-                continue;
+            // The file ended early: the copy through SQLite's handle says what is wrong.
+            if (copied == 0)
+                errno = EINVAL;
             return false;
         }
         length -= copied;
