@@ -109,7 +109,6 @@ struct Side
     std::vector<double> backup; // the backup, this round
     std::vector<double> ratio;  // floor / backup of the same round
     double longestGapMs = 0;
-    int passes = 0;
     int ticks = 0;
     Backup::Method method = Backup::Method::None;
 
@@ -123,7 +122,6 @@ struct Side
         backup.push_back(run.seconds);
         ratio.push_back(cp / run.seconds);
         longestGapMs = std::max(longestGapMs, run.report.longestGapMs);
-        passes = run.report.eventPasses;
         ticks = run.ticks;
         method = run.report.method;
         return true;
@@ -144,9 +142,9 @@ struct Side
                     "rounds", median(ratio), cpBest / backupBest);
         for (double r : ratio)
             std::printf(" %.2f", r);
-        std::printf("\n  window: %d event passes in the last run, %d ticks of a 10 ms timer, "
-                    "longest gap between passes %.1f ms\n",
-                    passes, ticks, longestGapMs);
+        std::printf("\n  window: %d ticks of a 10 ms timer in the last run, longest gap "
+                    "between event passes %.1f ms\n",
+                    ticks, longestGapMs);
     }
 };
 

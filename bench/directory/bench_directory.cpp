@@ -6,6 +6,7 @@
 //
 //   bench_directory [subjects]     (default 100000; needs sqlite3 on the PATH)
 #include "AppContext.h"
+#include "BenchSubjects.h"
 #include "Database.h"
 #include "DatabaseFiles.h"
 #include "FrmCode.h"
@@ -30,51 +31,8 @@
 
 namespace {
 
-const QStringList firstNames = {"علی", "مریم", "زهرا", "رضا", "سارا", "حسین", "نگار", "امیر",
-                                "فاطمه", "محمد", "لیلا", "کاوه", "نرگس", "بهرام", "شیرین"};
-const QStringList lastNames = {"رضایی", "احمدی", "کریمی", "محمدی", "حسینی", "موسوی", "جعفری",
-                               "صادقی", "رحیمی", "کاظمی", "نوری", "اکبری", "قاسمی"};
-
-// A program folder with a main database of `count` subjects (IDE and Answer rows).
-bool fill(const AppContext& context, int count)
-{
-    if (!DatabaseFiles::prepare(context).isEmpty())
-        return false;
-    QSqlDatabase db = Database::connection(context.mainDatabase());
-    db.transaction();
-    QSqlQuery ide(db);
-    ide.prepare("INSERT INTO IDE (Code, FName, LName, Sen, Jens, Taahol, Tahsil, Date, Time, "
-                "\"Group\", eshgh) VALUES (?,?,?,?,?,?,?,?,?,?,?)");
-    QStringList answerFields{"Code"};
-    for (int item = 1; item <= 31; ++item)
-        answerFields << Database::quoted(QString::number(item));
-    QSqlQuery answer(db);
-    answer.prepare(QStringLiteral("INSERT INTO Answer (%1) VALUES (%2)")
-                       .arg(answerFields.join(','),
-                            QStringList(answerFields.size(), "?").join(',')));
-    for (int i = 1; i <= count; ++i) {
-        const QString code = QString::number(i);
-        ide.addBindValue(code);
-        ide.addBindValue(firstNames[i % firstNames.size()]);
-        ide.addBindValue(lastNames[(i / 7) % lastNames.size()]);
-        ide.addBindValue(QString::number(18 + i % 50));
-        ide.addBindValue(i % 2 ? "مرد" : "زن");
-        ide.addBindValue(i % 3 ? "مجرد" : "متأهل");
-        ide.addBindValue("کارشناسی");
-        ide.addBindValue("1402/05/17");
-        ide.addBindValue("10:15:00");
-        ide.addBindValue(QString(QChar('A' + i % 7)));
-        ide.addBindValue(QString::number(9 + i % 55));
-        answer.addBindValue(code);
-        for (int item = 1; item <= 31; ++item)
-            answer.addBindValue(QString::number(1 + (i + item) % 7));
-        if (!ide.exec() || !answer.exec()) {
-            std::fprintf(stderr, "insert failed: %s\n", qPrintable(ide.lastError().text()));
-            return false;
-        }
-    }
-    return db.commit();
-}
+using BenchSubjects::fill;
+using BenchSubjects::firstNames;
 
 double medianMs(int runs, const std::function<void()>& step)
 {
@@ -170,10 +128,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int subjects = argc > 1 ? std::max(1000, atoi(argv[1])) : 100000;
-    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) {
-        std::fprintf(stderr, "sqlite3 is not on the PATH\n");
+    if (!BenchSubjects::haveSqlite3())
         return 1;
-    }
 
     QTemporaryDir dir;
     ScriptedDesktopServices services;

@@ -6,7 +6,7 @@
 #include "DatabaseCopy.h"
 #include "DatabaseFiles.h"
 #include "DesktopServices.h"
-#include "EventPacer.h"
+#include "EventPassClock.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,13 +82,12 @@ private:
     int m_rc = SQLITE_OK;
 };
 
-void fillReport(CopyReport* report, Method method, const EventPacer& pacer)
+void fillReport(CopyReport* report, Method method, const EventPassClock& clock)
 {
     if (!report)
         return;
     report->method = method;
-    report->eventPasses = pacer.passes();
-    report->longestGapMs = pacer.longestGapMs();
+    report->longestGapMs = double(clock.longestGapUs()) / 1000.0;
 }
 
 // Moves the restored copy over the database. An exclusive lock on the old file is taken
@@ -123,7 +122,8 @@ QString replaceDatabase(const QString& copy, const QString& database)
 QString makeBackup(const QString& database, const QString& target, const CopyOptions& options,
                    CopyReport* report)
 {
-    EventPacer pacer;
+    // The window is served on a clock while the copy runs, and once at its end.
+    EventPassClock clock;
     const QString destination = resolvedTarget(target);
     if (sameFile(database, destination))
         return BackupTexts::targetIsDatabase();
@@ -143,18 +143,19 @@ QString makeBackup(const QString& database, const QString& target, const CopyOpt
         // Copied on the program's own connection, so no second handle drops its locks.
         DatabaseCopy::ReadTransaction reading(handle);
         fault = reading.isHeld()
-            ? DatabaseCopy::copyTo(reading, destination, options, pacer, &method)
+            ? DatabaseCopy::copyTo(reading, destination, options, clock, &method)
             : DatabaseCopy::describeSqliteError(reading.resultCode());
     }
-    pacer.finish();
-    fillReport(report, method, pacer);
+    clock.pass();
+    fillReport(report, method, clock);
     return fault;
 }
 
 QString restoreBackup(const QString& source, const QString& database, const CopyOptions& options,
                       CopyReport* report)
 {
-    EventPacer pacer;
+    // The window is served on a clock while the copy runs, and once at its end.
+    EventPassClock clock;
     QString fault = sourceFileFault(source);
     if (!fault.isEmpty())
         return fault;
@@ -182,13 +183,13 @@ QString restoreBackup(const QString& source, const QString& database, const Copy
                 fault = BackupTexts::sourceNotBackup() + QLatin1Char('\n') + shape;
             } else {
                 Database::close(database);
-                fault = DatabaseCopy::copyTo(reading, database, options, pacer, &method,
+                fault = DatabaseCopy::copyTo(reading, database, options, clock, &method,
                                              &replaceDatabase);
             }
         }
     }
-    pacer.finish();
-    fillReport(report, method, pacer);
+    clock.pass();
+    fillReport(report, method, clock);
     return fault;
 }
 

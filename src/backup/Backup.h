@@ -28,7 +28,6 @@ struct CopyOptions
 struct CopyReport
 {
     Method method = Method::None;
-    int eventPasses = 0;
     double longestGapMs = 0; // the longest time the window went unserved
 };
 

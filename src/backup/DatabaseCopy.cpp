@@ -2,7 +2,7 @@
 
 #include "BackupTexts.h"
 #include "DatabaseFiles.h"
-#include "EventPacer.h"
+#include "EventPassClock.h"
 
 #include <QDir>
 #include <QFile>
@@ -191,7 +191,7 @@ bool copyInKernel(int in, int out, qint64 position, qint64 length)
 }
 
 QString copyBytes(DatabaseCopy::ReadTransaction& reading, sqlite3_file* file, int out,
-                  const Backup::CopyOptions& options, EventPacer& pacer)
+                  const Backup::CopyOptions& options, EventPassClock& clock)
 {
     sqlite3* db = reading.db();
     const qint64 pageSize = pragmaNumber(db, "PRAGMA main.page_size");
@@ -233,14 +233,15 @@ QString copyBytes(DatabaseCopy::ReadTransaction& reading, sqlite3_file* file, in
         writeBack.advance(position);
         if (options.progress)
             options.progress(position, length);
-        pacer.tick();
+        if (clock.due())
+            clock.pass();
     }
     return QString();
 }
 
 // handle: an open handle on the same file, to hand the pages SQLite writes to the disk early.
 QString copyThroughSqlite(sqlite3* source, const QString& copyPath, int handle,
-                          const Backup::CopyOptions& options, EventPacer& pacer)
+                          const Backup::CopyOptions& options, EventPassClock& clock)
 {
     WriteBack writeBack(handle);
     sqlite3* copy = nullptr;
@@ -262,7 +263,8 @@ QString copyThroughSqlite(sqlite3* source, const QString& copyPath, int handle,
                     const qint64 total = sqlite3_backup_pagecount(backup);
                     options.progress(total - sqlite3_backup_remaining(backup), total);
                 }
-                pacer.tick();
+                if (clock.due())
+                    clock.pass();
             } while (rc == SQLITE_OK);
             const int finished = sqlite3_backup_finish(backup);
             if (rc == SQLITE_DONE)
@@ -351,7 +353,7 @@ QString renameOver(const QString& copy, const QString& target)
 }
 
 QString copyTo(ReadTransaction& reading, const QString& target, const Backup::CopyOptions& options,
-               EventPacer& pacer, Backup::Method* method, const Replace& replace)
+               EventPassClock& clock, Backup::Method* method, const Replace& replace)
 {
     sqlite3* source = reading.db();
     sqlite3_file* file = mainFile(source);
@@ -369,8 +371,8 @@ QString copyTo(ReadTransaction& reading, const QString& target, const Backup::Co
     if (!copy.open())
         return Backup::describeSystemError(errno ? errno : EACCES);
     QString fault = chosen == Backup::Method::Bytes
-        ? copyBytes(reading, file, copy.handle(), options, pacer)
-        : copyThroughSqlite(source, copy.fileName(), copy.handle(), options, pacer);
+        ? copyBytes(reading, file, copy.handle(), options, clock)
+        : copyThroughSqlite(source, copy.fileName(), copy.handle(), options, clock);
     if (fault.isEmpty() && !syncToDisk(copy.handle()))
         fault = Backup::describeSystemError(errno);
     if (fault.isEmpty())

@@ -6,7 +6,7 @@
 #include <QString>
 
 struct sqlite3;
-class EventPacer;
+class EventPassClock;
 
 // The copy that backup and restore share: a database read through an open SQLite connection,
 // written whole to a new file beside the target and moved over it.
@@ -48,7 +48,7 @@ QString renameOver(const QString& copy, const QString& target);
 // replace (renameOver when none is given). Returns an empty text on success, else a Persian
 // message; on failure target is untouched and the new file removed.
 QString copyTo(ReadTransaction& source, const QString& target, const Backup::CopyOptions& options,
-               EventPacer& pacer, Backup::Method* method, const Replace& replace = {});
+               EventPassClock& clock, Backup::Method* method, const Replace& replace = {});
 
 // For the user: what a failed SQLite call means while copying (Persian).
 QString describeSqliteError(int resultCode);

@@ -7,12 +7,16 @@
 #include "Notice.h"
 #include "RecordView.h"
 #include "ResultReports.h"
+#include "SubjectCsv.h"
 #include "SubjectList.h"
 #include "Theme.h"
 #include "Twips.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -21,6 +25,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSqlError>
+#include <QStandardPaths>
 #include <QTableView>
 
 namespace {
@@ -195,6 +200,11 @@ void FrmCode::buildButtons()
     Command6->setObjectName(QStringLiteral("Command6"));
     Twips::place(Command6, 240, 5280, 1560, 495);
     connect(Command6, &QPushButton::clicked, this, &QWidget::close);
+
+    Command7 = new QPushButton(FrmCodeTexts::exportButton(), this);
+    Command7->setObjectName(QStringLiteral("Command7"));
+    Twips::place(Command7, 1980, 4740, 2340, 495);
+    connect(Command7, &QPushButton::clicked, this, &FrmCode::onCommand7Click);
 }
 
 void FrmCode::formLoad()
@@ -328,6 +338,34 @@ void FrmCode::onCommand1Click()
     // empties it.
     ResultReports::showTable(m_context, this, QStringLiteral("Group"), Combo3->currentText());
     Adodc3->reread();
+}
+
+void FrmCode::onCommand7Click()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString path = services().saveFileName(this, FrmCodeTexts::exportButton(),
+                                           FrmCodeTexts::csvFilter(),
+                                           QDir(folder).filePath(FrmCodeTexts::csvDefaultName()));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".csv");
+    // The subjects the grid shows: all of them, or those of the filter in force.
+    SubjectCsv csv(m_context.mainDatabase());
+    // The window repaints while a long list is written; clicks and keys wait until it is done.
+    csv.setServe([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    Command7->setEnabled(false);
+    const bool written = csv.write(path, Adodc2->filterField(), Adodc2->filterValue());
+    Command7->setEnabled(true);
+    if (!written) {
+        services().messageBox(this,
+                              FrmCodeTexts::exportFailed().arg(QDir::toNativeSeparators(path),
+                                                               csv.errorString()),
+                              FrmCodeTexts::errorTitle(), DesktopServices::Icon::Warning,
+                              DesktopServices::Buttons::Ok);
+        return;
+    }
+    Notice(services(), this, FrmCodeTexts::exported().arg(csv.rowsWritten()));
 }
 
 void FrmCode::keyPressEvent(QKeyEvent* event)

@@ -48,6 +48,7 @@ public:
     QPushButton* Command2; // delete
     QPushButton* Command1; // group report
     QPushButton* Command6; // close
+    QPushButton* Command7; // export the listed subjects to a CSV file
     QLineEdit* Text1;      // TH (hidden)
 
 protected:
@@ -72,6 +73,7 @@ private:
     QStringList boxTexts() const;
     void onCommand2Click();
     void onCommand1Click();
+    void onCommand7Click();
     // Deletes the subject's IDE and Answer rows together; empty text on success, else why not.
     QString deleteSubject();
 

@@ -23,6 +23,10 @@ inline QString deletePrompt() { return QStringLiteral("کد آزمودني را 
 inline QString deleteButton() { return QStringLiteral("حذف "); }
 inline QString printButton() { return QStringLiteral("پرينت بر اساس گروه"); }
 inline QString exitButton() { return QStringLiteral("خروج"); }
+// The export of the listed subjects to a CSV file.
+inline QString exportButton() { return QStringLiteral("خروجي CSV"); }
+inline QString csvFilter() { return QStringLiteral("CSV (*.csv)"); }
+inline QString csvDefaultName() { return QStringLiteral("Korvelind.csv"); }
 // Notices and questions of the delete and print actions.
 inline QString noCode() { return QStringLiteral("شما بايد شماره آزمودني مورد نظر را وارد كنيد"); }
 inline QString unknownCode() { return QStringLiteral("فردي با اين کد وجود ندارد"); }
@@ -30,4 +34,8 @@ inline QString confirmDelete() { return QStringLiteral("آيا براي حذف �
 inline QString deleted() { return QStringLiteral("حذف با موفقيت انجام گرفت"); }
 inline QString errorTitle() { return QStringLiteral("Error"); }
 inline QString noGroup() { return QStringLiteral("شما بايد گروه آزمودني مورد نظر را انتخاب كنيد"); }
+// After the export: how many subjects were written; or why the file could not be written
+// (the file, then the system's reason).
+inline QString exported() { return QStringLiteral("%1 آزمودنی در فایل CSV نوشته شد"); }
+inline QString exportFailed() { return QStringLiteral("فایل CSV نوشته نشد و چیزی از آن بر جا نماند:\n%1\n(%2)"); }
 } // namespace FrmCodeTexts

@@ -1,459 +1,395 @@
 #include "HttpTransfer.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QNetworkProxy>
-#include <QSslSocket>
-#include <QTcpSocket>
-#include <QTimer>
+#include <QNetworkProxyFactory>
+#include <QUrl>
 
-#include <cstring>
+#include <curl/curl.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
-// Body data is read from the connection in blocks of this size and handed out from memory,
-// so that small chunks cost no system call each.
-constexpr int blockBytes = 256 * 1024;
-// Read buffer of a secure connection, which decrypts into its own buffer.
-constexpr qint64 readBufferBytes = 1024 * 1024;
-constexpr int maxRedirects = 5;
+
+using Clock = std::chrono::steady_clock;
+
+// The body bytes held for the reader; the worker waits while this much is unread.
+constexpr int bodyCapacity = 4 * 1024 * 1024;
+// How often the worker looks at the cancel flag and the inactivity limit while the network
+// is quiet (cancel() also wakes it at once).
+constexpr int pollMs = 50;
+
+void initialiseCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// The proxy Qt would use for this address (the application's, or the system's when the
+// program asked for it), in libcurl's form; empty when Qt names none, so that libcurl's own
+// reading of the environment stands.
+QByteArray proxyFor(const QString& url, QByteArray* user, QByteArray* password)
+{
+    const QList<QNetworkProxy> proxies =
+        QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(QUrl(url)));
+    for (const QNetworkProxy& proxy : proxies) {
+        const char* scheme = proxy.type() == QNetworkProxy::HttpProxy     ? "http://"
+                             : proxy.type() == QNetworkProxy::Socks5Proxy ? "socks5h://"
+                                                                          : nullptr;
+        if (!scheme)
+            continue;
+        *user = proxy.user().toUtf8();
+        *password = proxy.password().toUtf8();
+        return scheme + proxy.hostName().toUtf8() + ':' + QByteArray::number(proxy.port());
+    }
+    return {};
+}
+
+QString headersTooLong()
+{
+    return QStringLiteral("The server's response headers are too long");
+}
 
 bool isRedirect(int status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
+
 } // namespace
 
-HttpTransfer::HttpTransfer(QObject* parent)
-    : QObject(parent)
-    , m_timeout(new QTimer(this))
+struct HttpTransfer::Shared
 {
-    // A coarse check of the time since the last progress, so that a busy transfer does not
-    // restart a timer for every piece it reads.
-    m_timeout->setInterval(250);
-    connect(m_timeout, &QTimer::timeout, this, &HttpTransfer::onTimeout);
+    Options options;
+    CURLM* multi = nullptr;
+
+    std::mutex mutex;
+    // Held while the sink writes, so that the bytes held before streaming began go first.
+    std::mutex sinkMutex;
+    Sink sink;
+    qint64 streamed = 0;
+    bool sinkFailed = false;
+    std::condition_variable changed;    // the reader waits on it
+    std::condition_variable spaceFreed; // the worker waits on it while the body buffer is full
+    QByteArray body;
+    Response pending;       // the answer whose header lines are arriving
+    bool pendingHasLocation = false;
+    Response response;      // the final answer
+    bool hasResponse = false;
+    int headerBytes = 0;
+    bool ended = false;
+    bool cancelled = false;
+    bool failed = false;
+    bool gotNothing = false;
+    bool timedOut = false;
+    QString error;          // our own reason to stop, or libcurl's
+    std::atomic<Clock::rep> lastActivity{0};
+
+    void touch() { lastActivity = Clock::now().time_since_epoch().count(); }
+
+    // Called by libcurl for every header line of every answer, the empty line included.
+    static size_t onHeader(char* data, size_t size, size_t count, void* user)
+    {
+        auto* s = static_cast<Shared*>(user);
+        const size_t length = size * count;
+        s->touch();
+        std::lock_guard<std::mutex> lock(s->mutex);
+        s->headerBytes += int(length);
+        if (s->headerBytes > maxHeaderBytes) {
+            s->error = headersTooLong();
+            return 0;
+        }
+        const QByteArray line(data, int(length));
+        if (line.startsWith("HTTP/")) {
+            s->pending = Response{};
+            s->pendingHasLocation = false;
+            s->pending.statusLine = QString::fromLatin1(line);
+            const int blank = line.indexOf(' ');
+            bool ok = false;
+            const int status = blank < 0 ? 0 : line.mid(blank + 1, 3).toInt(&ok);
+            s->pending.status = ok ? status : 0;
+        } else if (line.trimmed().isEmpty()) {
+            // The end of one answer's header block. Interim answers and redirects that
+            // libcurl follows are not the final answer.
+            const int status = s->pending.status;
+            const bool interim = status >= 100 && status < 200;
+            const bool followed = isRedirect(status) && s->pendingHasLocation;
+            if (!interim && !followed) {
+                s->response = s->pending;
+                s->hasResponse = true;
+                s->changed.notify_all();
+            }
+        } else {
+            const int colon = line.indexOf(':');
+            const QByteArray name = line.left(colon).trimmed().toLower();
+            const QByteArray value = colon < 0 ? QByteArray() : line.mid(colon + 1).trimmed();
+            if (name == "content-length")
+                s->pending.contentLengths.append(value);
+            else if (name == "transfer-encoding" && value.toLower().contains("chunked"))
+                s->pending.chunked = true;
+            else if (name == "location")
+                s->pendingHasLocation = true;
+        }
+        return length;
+    }
+
+    // Called by libcurl with body bytes (decoded when chunked).
+    static size_t onBody(char* data, size_t size, size_t count, void* user)
+    {
+        auto* s = static_cast<Shared*>(user);
+        const size_t length = size * count;
+        std::unique_lock<std::mutex> lock(s->mutex);
+        if (!s->hasResponse) {
+            s->response = s->pending;
+            s->hasResponse = true;
+        }
+        s->spaceFreed.wait(lock, [s] {
+            return s->body.size() < bodyCapacity || s->cancelled || s->sink;
+        });
+        if (s->cancelled)
+            return 0;
+        if (!s->sink) {
+            s->body.append(data, int(length));
+            s->touch();
+            s->changed.notify_all();
+            return length;
+        }
+        lock.unlock();
+        std::lock_guard<std::mutex> writing(s->sinkMutex);
+        const bool taken = s->sink(data, qint64(length));
+        s->touch();
+        lock.lock();
+        if (!taken) {
+            s->sinkFailed = true;
+            s->error = QStringLiteral("The body could not be stored");
+            return 0;
+        }
+        s->streamed += qint64(length);
+        return length;
+    }
+};
+
+HttpTransfer::HttpTransfer(const Options& options)
+    : d(std::make_unique<Shared>())
+{
+    initialiseCurlOnce();
+    d->options = options;
+    d->multi = curl_multi_init();
+    d->touch();
+    m_worker = std::thread([this] { run(); });
 }
 
 HttpTransfer::~HttpTransfer()
 {
-    dropSocket();
+    stop();
+    curl_multi_cleanup(d->multi);
 }
 
-bool HttpTransfer::execute(const QString& operation, const QByteArray& body,
-                           const QString& requestHeaders)
+void HttpTransfer::stop()
 {
     cancel();
-    m_operation = operation.toLatin1();
-    m_body = body;
-    m_requestHeaders = requestHeaders;
-    m_redirects = 0;
-    m_errorString.clear();
-    return start(QUrl(m_url, QUrl::StrictMode));
+    if (m_worker.joinable())
+        m_worker.join();
 }
 
-bool HttpTransfer::start(const QUrl& url)
+void HttpTransfer::run()
 {
-    m_currentUrl = url;
-    m_rawHeader.clear();
-    m_pending.clear();
-    m_pendingPos = 0;
-    m_headerBlock.clear();
-    m_headers.clear();
-    m_headersRead = false;
-    m_contentLength = -1;
-    m_bodyRead = 0;
-    m_received = 0;
-    m_closed = false;
-    m_closedEarly = false;
-    m_connected = false;
-    m_closing = false;
+    const QByteArray url = d->options.url.toUtf8();
+    const QByteArray user = d->options.userName.toUtf8();
+    const QByteArray password = d->options.password.toUtf8();
+    const QByteArray caFile = d->options.caFile.toUtf8();
+    QByteArray proxyUser;
+    QByteArray proxyPassword;
+    const QByteArray proxy = proxyFor(d->options.url, &proxyUser, &proxyPassword);
+    char errorBuffer[CURL_ERROR_SIZE] = {};
 
-    const QString scheme = url.scheme().toLower();
-    const bool secure = scheme == QLatin1String("https");
-    if (!url.isValid() || url.host().isEmpty() || (!secure && scheme != QLatin1String("http"))) {
-        m_errorString = tr("URL is malformed: %1").arg(url.toString());
-        m_closed = true;
-        return false;
+    CURL* easy = curl_easy_init();
+    curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Korvelind");
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Shared::onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, d.get());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Shared::onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, d.get());
+    if (!user.isEmpty()) {
+        curl_easy_setopt(easy, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(easy, CURLOPT_PASSWORD, password.constData());
     }
-    if (secure && !QSslSocket::supportsSsl()) {
-        m_errorString = tr("Secure connections are not available: %1").arg(url.toString());
-        m_closed = true;
-        return false;
-    }
-
-    m_socket = secure ? new QSslSocket(this) : new QTcpSocket(this);
-    if (secure)
-        m_socket->setReadBufferSize(readBufferBytes);
-    connect(m_socket, &QTcpSocket::readyRead, this, &HttpTransfer::onReadyRead);
-    connect(m_socket, &QTcpSocket::disconnected, this, &HttpTransfer::onClosed);
-    connect(m_socket, &QTcpSocket::errorOccurred, this, &HttpTransfer::onSocketError);
-
-    // The proxy the application's settings name for this address (the desktop's, when the
-    // program asked for those). A plain address goes to an HTTP proxy as a request for the
-    // whole URL; anything else is tunnelled through the proxy by the socket itself.
-    const QNetworkProxy proxy =
-        QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url)).value(0, QNetworkProxy::NoProxy);
-    const bool httpProxy = proxy.type() == QNetworkProxy::HttpProxy
-                           || proxy.type() == QNetworkProxy::HttpCachingProxy;
-    m_proxy = (!secure && httpProxy) ? proxy : QNetworkProxy(QNetworkProxy::NoProxy);
-    if (m_proxy.type() != QNetworkProxy::NoProxy) {
-        m_socket->setProxy(QNetworkProxy::NoProxy);
-        connect(m_socket, &QTcpSocket::connected, this, &HttpTransfer::onConnected);
-        m_socket->connectToHost(m_proxy.hostName(), m_proxy.port(),
-                                QIODevice::ReadWrite | QIODevice::Unbuffered);
-    } else if (secure) {
-        m_socket->setProxy(proxy.type() == QNetworkProxy::DefaultProxy ? QNetworkProxy::NoProxy : proxy);
-        auto* ssl = static_cast<QSslSocket*>(m_socket);
-        connect(ssl, &QSslSocket::encrypted, this, &HttpTransfer::onConnected);
-        ssl->connectToHostEncrypted(url.host(), quint16(url.port(443)));
-    } else {
-        m_socket->setProxy(httpProxy || proxy.type() == QNetworkProxy::DefaultProxy
-                               ? QNetworkProxy::NoProxy
-                               : proxy);
-        connect(m_socket, &QTcpSocket::connected, this, &HttpTransfer::onConnected);
-        // Unbuffered: the body goes from the connection straight into our own block buffer.
-        m_socket->connectToHost(url.host(), quint16(url.port(80)),
-                                QIODevice::ReadWrite | QIODevice::Unbuffered);
-    }
-    touch();
-    return true;
-}
-
-void HttpTransfer::onConnected()
-{
-    touch();
-    m_connected = true;
-    const QUrl& url = m_currentUrl;
-    QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
-    if (target.isEmpty())
-        target = "/";
-    if (url.hasQuery())
-        target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
-    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
-    const int defaultPort = url.scheme().toLower() == QLatin1String("https") ? 443 : 80;
-    if (url.port(defaultPort) != defaultPort)
-        host += ':' + QByteArray::number(url.port());
-
-    // Through an HTTP proxy the request names the whole address.
-    if (m_proxy.type() != QNetworkProxy::NoProxy)
-        target = url.toEncoded(QUrl::RemoveUserInfo | QUrl::RemoveFragment);
-    QByteArray request = m_operation + ' ' + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
-    if (m_proxy.type() != QNetworkProxy::NoProxy && !m_proxy.user().isEmpty())
-        request += "Proxy-Authorization: Basic "
-                   + (m_proxy.user() + QLatin1Char(':') + m_proxy.password()).toUtf8().toBase64()
-                   + "\r\n";
-    request += "User-Agent: Korvelind\r\nAccept: */*\r\n";
-    // The body is stored exactly as sent: the announced length and the bytes read always
-    // describe the same thing.
-    request += "Accept-Encoding: identity\r\nConnection: close\r\n";
-    if (!m_userName.isEmpty())
-        request += "Authorization: Basic "
-                   + (m_userName + QLatin1Char(':') + m_password).toUtf8().toBase64() + "\r\n";
-    for (const QString& line : m_requestHeaders.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-        if (line.indexOf(QLatin1Char(':')) > 0)
-            request += line.toLatin1() + "\r\n";
-    if (!m_body.isEmpty())
-        request += "Content-Length: " + QByteArray::number(m_body.size()) + "\r\n";
-    request += "\r\n" + m_body;
-    m_socket->write(request);
-}
-
-void HttpTransfer::onReadyRead()
-{
-    touch();
-    if (m_headersRead) {
-        fill(1);
-        return;
-    }
-    if (!m_socket || !m_socket->isReadable())
-        return;
-    QByteArray data(blockBytes, Qt::Uninitialized);
-    const qint64 got = m_socket->read(data.data(), data.size());
-    if (got < 0) {
-        onClosed();
-        return;
-    }
-    data.truncate(int(got));
-    takeHeaderBytes(data);
-}
-
-void HttpTransfer::takeHeaderBytes(const QByteArray& data)
-{
-    m_received += data.size();
-    m_rawHeader += data;
-    const int end = m_rawHeader.indexOf("\r\n\r\n");
-    if (end < 0)
-        return;
-    m_pending = m_rawHeader.mid(end + 4);
-    m_pendingPos = 0;
-    m_rawHeader.truncate(end + 4);
-    headerDone();
-}
-
-bool HttpTransfer::headerDone()
-{
-    m_headerBlock = QString::fromLatin1(m_rawHeader);
-    const QList<QByteArray> lines = m_rawHeader.split('\n');
-    const QByteArray statusLine = lines.value(0).trimmed();
-    const int status = statusLine.mid(9, 3).toInt();
-    m_headers.clear();
-    for (int i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
-        const int colon = line.indexOf(':');
-        if (colon > 0)
-            m_headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
-    }
-
-    // An interim answer ("100 Continue") is followed by the real one.
-    if (status >= 100 && status < 200 && status != 101) {
-        const QByteArray rest = m_pending.mid(m_pendingPos);
-        m_rawHeader.clear();
-        m_pending.clear();
-        m_pendingPos = 0;
-        m_headerBlock.clear();
-        m_headers.clear();
-        m_rawHeader = rest;
-        const int end = m_rawHeader.indexOf("\r\n\r\n");
-        if (end < 0)
-            return false;
-        m_pending = m_rawHeader.mid(end + 4);
-        m_rawHeader.truncate(end + 4);
-        return headerDone();
-    }
-
-    const QString location = getHeader(QStringLiteral("Location"));
-    if (isRedirect(status) && !location.isEmpty() && m_redirects < maxRedirects) {
-        const QUrl next = m_currentUrl.resolved(QUrl(location));
-        // Never from a secure address back to a plain one.
-        if (!(m_currentUrl.scheme().toLower() == QLatin1String("https")
-              && next.scheme().toLower() != QLatin1String("https"))) {
-            ++m_redirects;
-            dropSocket();
-            start(next);
-            return false;
+    // The answer of a proxy to a tunnel request is no answer of the server's.
+    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    if (!proxy.isEmpty()) {
+        curl_easy_setopt(easy, CURLOPT_PROXY, proxy.constData());
+        if (!proxyUser.isEmpty()) {
+            curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, proxyUser.constData());
+            curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, proxyPassword.constData());
         }
     }
+    if (!caFile.isEmpty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.constData());
+    curl_multi_add_handle(d->multi, easy);
 
-    if (hasHeader(QStringLiteral("Content-Length"))) {
-        bool ok = false;
-        const qint64 length = getHeader(QStringLiteral("Content-Length")).trimmed().toLongLong(&ok);
-        m_contentLength = ok && length >= 0 ? length : -1;
+    const auto limit = std::chrono::milliseconds(d->options.inactivityMs);
+    bool timedOut = false;
+    int running = 1;
+    while (true) {
+        if (curl_multi_perform(d->multi, &running) != CURLM_OK || running == 0)
+            break;
+        {
+            std::lock_guard<std::mutex> lock(d->mutex);
+            if (d->cancelled)
+                break;
+        }
+        const Clock::time_point last{Clock::duration(d->lastActivity.load())};
+        if (Clock::now() - last > limit) {
+            timedOut = true;
+            break;
+        }
+        curl_multi_poll(d->multi, nullptr, 0, pollMs, nullptr);
     }
-    if (status == 204 || status == 304 || m_operation == "HEAD")
-        m_contentLength = 0;
-    m_headersRead = true;
-    return true;
-}
 
-bool HttpTransfer::stillExecuting() const
-{
-    return !m_headersRead && !m_closed;
-}
+    CURLcode result = CURLE_OK;
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(d->multi, &left))
+        if (message->msg == CURLMSG_DONE)
+            result = message->data.result;
 
-bool HttpTransfer::waitWhileExecuting(const std::function<bool()>& giveUp)
-{
-    while (stillExecuting()) {
-        waitOnce();
-        if (giveUp && giveUp())
-            return false;
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        if (!d->cancelled && (timedOut || result != CURLE_OK || running != 0)) {
+            d->failed = true;
+            if (timedOut)
+                d->error = QStringLiteral("Connection timed out");
+            else if (result == CURLE_OUT_OF_MEMORY && !d->hasResponse)
+                // libcurl refuses a header line longer than it will hold with this code.
+                d->error = headersTooLong();
+            else if (d->error.isEmpty())
+                d->error = QString::fromUtf8(errorBuffer[0] ? errorBuffer
+                                                            : curl_easy_strerror(result));
+            d->gotNothing = result == CURLE_GOT_NOTHING;
+            d->timedOut = timedOut;
+        }
+        d->ended = true;
+        d->changed.notify_all();
     }
-    return true;
+    curl_multi_remove_handle(d->multi, easy);
+    curl_easy_cleanup(easy);
 }
 
-QString HttpTransfer::getHeader(const QString& name) const
+bool HttpTransfer::waitForHeaders(int waitMs)
 {
-    const QByteArray key = name.toLatin1().toLower();
-    for (const auto& header : m_headers)
-        if (header.first.toLower() == key)
-            return QString::fromLatin1(header.second);
-    return {};
+    std::unique_lock<std::mutex> lock(d->mutex);
+    return d->changed.wait_for(lock, std::chrono::milliseconds(waitMs),
+                               [this] { return d->hasResponse || d->ended; });
 }
 
-bool HttpTransfer::hasHeader(const QString& name) const
+bool HttpTransfer::hasResponse() const
 {
-    const QByteArray key = name.toLatin1().toLower();
-    for (const auto& header : m_headers)
-        if (header.first.toLower() == key)
-            return true;
-    return false;
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->hasResponse;
 }
 
-bool HttpTransfer::bodyEnded() const
+HttpTransfer::Response HttpTransfer::response() const
 {
-    if (m_closed)
-        return true;
-    return m_headersRead && m_contentLength >= 0 && m_bodyRead >= m_contentLength;
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->response;
 }
 
-qint64 HttpTransfer::available() const
+void HttpTransfer::takeBody(QByteArray& out, int waitMs)
 {
-    if (!m_headersRead)
-        return 0;
-    qint64 bytes = m_pending.size() - m_pendingPos;
-    if (m_contentLength >= 0)
-        bytes = qMin(bytes, m_contentLength - m_bodyRead);
-    return bytes;
+    out.truncate(0);
+    std::unique_lock<std::mutex> lock(d->mutex);
+    d->changed.wait_for(lock, std::chrono::milliseconds(waitMs),
+                        [this] { return !d->body.isEmpty() || d->ended; });
+    // The two buffers change places: no copy, and each keeps its reserved memory.
+    out.swap(d->body);
+    d->spaceFreed.notify_all();
 }
 
-void HttpTransfer::waitOnce()
+void HttpTransfer::streamBodyTo(Sink sink)
 {
-    // Sleeps until something happens (network data, a timer, user input) instead of
-    // spinning; everything pending is handled before returning.
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
-bool HttpTransfer::waitForChunk(int maxBytes, const std::function<bool()>& giveUp)
-{
-    while (!m_headersRead && !m_closed) {
-        if (giveUp && giveUp())
-            return false;
-        waitOnce();
+    std::lock_guard<std::mutex> writing(d->sinkMutex);
+    QByteArray held;
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        d->sink = std::move(sink);
+        held.swap(d->body);
+        d->spaceFreed.notify_all();
     }
-    for (;;) {
-        qint64 needed = maxBytes;
-        if (m_contentLength >= 0)
-            needed = qMin(needed, m_contentLength - m_bodyRead);
-        if (available() < needed)
-            fill(int(needed));
-        if (bodyEnded() || available() >= needed)
-            return true;
-        if (giveUp && giveUp())
-            return false;
-        waitOnce();
-    }
-}
-
-QByteArray HttpTransfer::getChunk(int maxBytes)
-{
-    QByteArray chunk(qMax(maxBytes, 0), Qt::Uninitialized);
-    chunk.truncate(getChunk(chunk.data(), maxBytes));
-    return chunk;
-}
-
-int HttpTransfer::getChunk(char* data, int maxBytes)
-{
-    waitForChunk(maxBytes);
-    const int count = int(qMin<qint64>(maxBytes, available()));
-    if (count <= 0)
-        return 0;
-    memcpy(data, m_pending.constData() + m_pendingPos, size_t(count));
-    m_pendingPos += count;
-    m_bodyRead += count;
-    return count;
-}
-
-void HttpTransfer::fill(int needed)
-{
-    if (!m_socket || m_closed || !m_socket->isReadable())
+    if (held.isEmpty())
         return;
-    const int remaining = m_pending.size() - m_pendingPos;
-    if (remaining >= needed)
-        return;
-    // Keep the unread tail, then read one block after it.
-    if (m_pendingPos > 0) {
-        m_pending.remove(0, m_pendingPos);
-        m_pendingPos = 0;
+    const bool taken = d->sink(held.constData(), held.size());
+    std::lock_guard<std::mutex> lock(d->mutex);
+    if (taken) {
+        d->streamed += held.size();
+    } else if (!d->sinkFailed) {
+        d->sinkFailed = true;
+        d->failed = true;
+        d->error = QStringLiteral("The body could not be stored");
+        d->cancelled = true; // the worker stops; the failure above stands
     }
-    const int kept = m_pending.size();
-    m_pending.resize(kept + blockBytes);
-    const qint64 got = m_socket->read(m_pending.data() + kept, blockBytes);
-    m_pending.resize(kept + int(qMax<qint64>(got, 0)));
-    if (got > 0) {
-        m_received += got;
-        touch();
-    } else if (got < 0) {
-        onClosed();
-    }
+}
+
+qint64 HttpTransfer::bytesStreamed() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->streamed;
+}
+
+bool HttpTransfer::sinkFailed() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->sinkFailed;
+}
+
+bool HttpTransfer::waitForEnd(int waitMs)
+{
+    std::unique_lock<std::mutex> lock(d->mutex);
+    return d->changed.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return d->ended; });
+}
+
+bool HttpTransfer::finished() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->ended && d->body.isEmpty();
+}
+
+bool HttpTransfer::failed() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->failed;
+}
+
+QString HttpTransfer::errorString() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->error;
+}
+
+bool HttpTransfer::gotNothing() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->gotNothing;
+}
+
+bool HttpTransfer::timedOut() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->timedOut;
 }
 
 void HttpTransfer::cancel()
 {
-    m_timeout->stop();
-    dropSocket();
-    m_closed = true;
-}
-
-void HttpTransfer::onClosed()
-{
-    if (!m_socket || m_closed || m_closing)
-        return;
-    m_closing = true;
-    QTcpSocket* const socket = m_socket;
-    // Take in what is still unread of the header block.
-    while (!m_headersRead && m_socket == socket && socket->isReadable()) {
-        QByteArray data(blockBytes, Qt::Uninitialized);
-        const qint64 got = socket->read(data.data(), data.size());
-        if (got <= 0)
-            break;
-        data.truncate(int(got));
-        takeHeaderBytes(data);
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        d->cancelled = true;
+        d->spaceFreed.notify_all();
     }
-    if (m_socket != socket)
-        return; // a redirect goes on over a new connection
-    if (!m_headersRead) {
-        // The connection ended inside the header block or before it.
-        m_headerBlock = QString::fromLatin1(m_rawHeader);
-        m_closedEarly = m_connected && m_rawHeader.isEmpty();
-        if (!m_rawHeader.isEmpty()) {
-            headerDone();
-            if (m_socket != socket)
-                return;
-        }
-    }
-    // Whatever a secure connection had decrypted stays readable.
-    if (m_socket->isReadable() && m_socket->bytesAvailable() > 0) {
-        m_pending = m_pending.mid(m_pendingPos) + m_socket->readAll();
-        m_pendingPos = 0;
-    }
-    m_closed = true;
-    m_closing = false;
-    m_timeout->stop();
-    if (m_contentLength >= 0 && m_bodyRead + available() < m_contentLength && m_errorString.isEmpty())
-        m_errorString = tr("Connection closed before the whole body arrived");
-}
-
-void HttpTransfer::onSocketError()
-{
-    if (!m_socket)
-        return;
-    if (m_socket->error() != QAbstractSocket::RemoteHostClosedError && m_errorString.isEmpty()
-        && !(m_headersRead && m_contentLength >= 0 && m_bodyRead + available() >= m_contentLength))
-        m_errorString = m_socket->errorString();
-    onClosed();
-}
-
-void HttpTransfer::onTimeout()
-{
-    if (m_closed) {
-        m_timeout->stop();
-        return;
-    }
-    if (m_sinceActivity.elapsed() < m_inactivityMs)
-        return;
-    m_errorString = tr("Connection timed out");
-    // Whatever body arrived before stays readable; nothing more will come.
-    if (m_socket && m_socket->isReadable() && m_socket->bytesAvailable() > 0) {
-        m_pending = m_pending.mid(m_pendingPos) + m_socket->readAll();
-        m_pendingPos = 0;
-    }
-    dropSocket();
-    m_closed = true;
-    m_timeout->stop();
-}
-
-void HttpTransfer::touch()
-{
-    m_sinceActivity.start();
-    if (m_inactivityMs > 0 && !m_closed && !m_timeout->isActive())
-        m_timeout->start();
-}
-
-void HttpTransfer::dropSocket()
-{
-    if (!m_socket)
-        return;
-    QTcpSocket* socket = m_socket;
-    m_socket = nullptr;
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
+    curl_multi_wakeup(d->multi);
 }

@@ -1,23 +1,13 @@
 #include "TextFetch.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QStringDecoder>
-#include <QTimer>
+#include "EventPassClock.h"
+#include "HttpTransfer.h"
 
-namespace {
-// Failures of the connection or a proxy, as opposed to an HTTP answer with an error status.
-bool isTransportError(QNetworkReply::NetworkError error)
-{
-    return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
-}
-} // namespace
+#include <QElapsedTimer>
+#include <QStringDecoder>
 
 TextFetch::TextFetch(QObject* parent)
     : QObject(parent)
-    , m_manager(new QNetworkAccessManager(this))
 {
 }
 
@@ -29,59 +19,58 @@ TextFetch::Result TextFetch::fetch(const QUrl& url)
         return result;
     }
 
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    QNetworkReply* reply = m_manager->get(request);
-
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    HttpTransfer transfer({url.toString(QUrl::FullyEncoded), {}, {}, m_timeLimitMs, {}});
+    EventPassClock clock;
     QByteArray body;
+    QByteArray block;
     bool timedOut = false;
     bool tooLarge = false;
-    QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    connect(&deadline, &QTimer::timeout, reply, [&] {
-        timedOut = true;
-        reply->abort();
-    });
-    connect(reply, &QNetworkReply::readyRead, reply, [&] {
-        body += reply->read(m_maxBytes - body.size());
-        if (body.size() >= m_maxBytes && !tooLarge) {
+    while (!transfer.finished()) {
+        const int left = int(qMax<qint64>(0, m_timeLimitMs - sinceStart.elapsed()));
+        transfer.takeBody(block, qMin(left, clock.msUntilDue()));
+        body += block.left(int(m_maxBytes - body.size()));
+        if (body.size() >= m_maxBytes) {
             tooLarge = true;
-            reply->abort();
+            break;
         }
-    });
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished()) {
-        deadline.start(m_timeLimitMs);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (sinceStart.elapsed() >= m_timeLimitMs) {
+            timedOut = true;
+            break;
+        }
+        if (clock.due())
+            clock.pass(QEventLoop::ExcludeUserInputEvents);
     }
-    deadline.stop();
-    if (!tooLarge)
-        body += reply->read(m_maxBytes - body.size());
 
-    result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (timedOut) {
+    const HttpTransfer::Response response = transfer.response();
+    result.httpStatus = transfer.hasResponse() ? response.status : 0;
+    if (timedOut || transfer.timedOut()) {
         result.outcome = Outcome::TimedOut;
         result.errorText = QStringLiteral("no answer within %1 ms").arg(m_timeLimitMs);
         body.clear();
     } else if (tooLarge) {
         result.outcome = Outcome::Answered;
         result.errorText = QStringLiteral("answer cut after %1 bytes").arg(m_maxBytes);
-    } else if (result.httpStatus == 0 || isTransportError(reply->error())) {
+    } else if (result.httpStatus == 0 || transfer.failed()) {
         // No whole HTTP answer: refused, unreachable, name not found, connection cut.
         result.outcome = Outcome::Failed;
-        result.errorText = reply->errorString();
+        result.errorText = transfer.errorString();
         body.clear();
     } else {
-        // An error status still brings a body; the caller reads it like any other text.
+        // An error status still brings a body; fetch() hands it over like any other text.
         result.outcome = Outcome::Answered;
     }
-    reply->disconnect(this);
-    reply->deleteLater();
 
     // The decoder drops a leading byte-order mark, which is no part of the text.
     QStringDecoder decoder(QStringDecoder::Utf8);
     result.text = decoder.decode(body);
     return result;
+}
+
+QString TextFetch::fetchOkText(const QString& url)
+{
+    const Result result = fetch(QUrl(url));
+    return result.outcome == Outcome::Answered && result.httpStatus == 200 ? result.text
+                                                                            : QString();
 }

@@ -4,12 +4,10 @@
 #include <QString>
 #include <QUrl>
 
-class QNetworkAccessManager;
-
-// Fetches a short text over HTTP and waits for it: the caller blocks until the whole answer
-// has arrived, the fetch has failed, or the time limit has run out. While it waits, queued
-// events other than user input keep running (repaints, sockets, timers), so the window stays
-// drawn but does not react to the mouse or the keyboard.
+// Fetches a short text over HTTP or HTTPS and waits for it: the caller blocks until the whole
+// answer has arrived, the fetch has failed, or the time limit has run out. While it waits,
+// queued events other than user input keep running (repaints, sockets, timers), so the
+// window stays drawn but does not react to the mouse or the keyboard.
 class TextFetch : public QObject
 {
     Q_OBJECT
@@ -36,11 +34,11 @@ public:
     void setMaxBytes(qint64 bytes) { m_maxBytes = bytes; }
 
     Result fetch(const QUrl& url);
-    // The answer's text, or an empty text when no answer came in time.
-    QString fetchText(const QString& url) { return fetch(QUrl(url)).text; }
+    // The text of a "200 OK" answer; an empty text for any other status, or when no answer
+    // came in time: an error page is never read as the text asked for.
+    QString fetchOkText(const QString& url);
 
 private:
-    QNetworkAccessManager* m_manager;
     int m_timeLimitMs = defaultTimeLimitMs;
     qint64 m_maxBytes = defaultMaxBytes;
 };

@@ -3,6 +3,8 @@
 #include "AppContext.h"
 #include "RecordView.h"
 #include "ReportPreview.h"
+#include "ScoreProfile.h"
+#include "Scoring.h"
 #include "ScoringLayouts.h"
 
 #include <QApplication>
@@ -47,6 +49,12 @@ Report::Document sheetDocument(const AppContext& context, const QHash<QString, Q
         document.layout.setCaption(detail, it.key(), it.value());
     if (!logo.isNull())
         document.layout.setPicture(detail, QStringLiteral("Image4"), logo);
+    // The profile under the sheet is drawn from the scores stored for the subject; one not
+    // (validly) scored gets none.
+    const auto scores =
+        ScoreProfile::storedScores(storedScores(context, values.value(QStringLiteral("Label15"))));
+    if (scores)
+        ScoreProfile::addTo(document.layout.detail, *scores);
     document.rows = std::make_shared<Report::ListRowSource>(
         QList<QVariantMap>(qMax(0, sheetCount), QVariantMap()));
     return document;
@@ -126,6 +134,18 @@ bool logoFlag(const AppContext& context)
     const QString text = value.toString().trimmed();
     return !text.isEmpty() && text != QLatin1String("0")
            && text.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+}
+
+QStringList storedScores(const AppContext& context, const QString& code)
+{
+    RecordView view(context.mainDatabase(), QStringLiteral("IDE"));
+    if (code.isEmpty() || !view.open() || !view.setFilter(QStringLiteral("Code"), code)
+        || !view.hasCurrent())
+        return {};
+    QStringList texts;
+    for (const Scoring::Subscale& subscale : Scoring::subscales())
+        texts << view.text(subscale.field);
+    return texts;
 }
 
 QImage storedLogo(const AppContext& context)

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 class AppContext;
@@ -25,7 +26,8 @@ Report::Document tableDocument(const QList<QVariantMap>& rows, const QString* cl
                                const QString& clinicAddress, const QImage& logo);
 
 // The sheet: value labels of the detail (Label15 ... Label29) with their texts, printed once
-// per row of the main database's settings table (sheetCount rows).
+// per row of the main database's settings table (sheetCount rows). Under it, the score
+// profile of the subject whose code is Label15's text, drawn from the stored scores.
 Report::Document sheetDocument(const AppContext& context, const QHash<QString, QString>& values,
                                int sheetCount, const QImage& logo);
 
@@ -55,6 +57,9 @@ void showTable(AppContext& context, QWidget* owner, const QString& filterField,
 QString clinicName(const AppContext& context);
 QString clinicAddress(const AppContext& context);
 bool logoFlag(const AppContext& context);
+// The six scores stored for a subject, in the subscales' order; empty when there is no such
+// subject.
+QStringList storedScores(const AppContext& context, const QString& code);
 QImage storedLogo(const AppContext& context);
 
 } // namespace ResultReports

@@ -96,8 +96,10 @@ void FrmUpdate::onCommand1Click()
     setWindowTitle(waitCaption);
     setCursor(Qt::WaitCursor);
 
+    // Only a "200 OK" answer is an announcement: an error page that happens to start with
+    // a number must not start the updater.
     const QString announcement =
-        Inet1->fetchText(VersionCheck::announcementUrl(m_context.vendorHost()));
+        Inet1->fetchOkText(VersionCheck::announcementUrl(m_context.vendorHost()));
 
     if (VersionCheck::announcesNewer(announcement, AppContext::versionMajor,
                                      AppContext::versionMinor)) {

@@ -2,54 +2,75 @@
 
 #include "UpdaterTexts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace DownloadRules {
 
-QString responseError(const QString& headerBlock, const QString& url)
+QString responseError(int status, const QString& statusLine, const QString& url)
 {
-    // The status code follows the protocol version and one blank: characters 10 to 12.
-    const QString status = headerBlock.mid(9, 3);
-    if (status == QLatin1String("200") || status == QLatin1String("206"))
+    if (status == 200)
         return {};
-    if (status == QLatin1String("204"))
+    if (status == 204)
         return UpdaterTexts::nothingToDownload();
-    if (status == QLatin1String("401"))
+    if (status == 401)
         return UpdaterTexts::authorizationFailed();
-    if (status == QLatin1String("404"))
+    if (status == 404)
         return UpdaterTexts::fileNotFoundBefore() + QLatin1Char('"') + url + QLatin1Char('"')
                + UpdaterTexts::fileNotFoundAfter();
     // A status line that stops right after the protocol version.
-    if (status == QLatin1String("\r\n"))
+    if (status == 0 && !statusLine.isEmpty())
         return UpdaterTexts::cannotEstablishConnection();
-    const int cr = headerBlock.indexOf(QLatin1Char('\r'));
-    QString firstLine = cr < 0 ? QString() : headerBlock.left(cr + 1);
+    // The status line up to and including its CR.
+    const int cr = statusLine.indexOf(QLatin1Char('\r'));
+    QString firstLine = cr < 0 ? statusLine.trimmed() : statusLine.left(cr + 1);
     if (firstLine.isEmpty())
         firstLine = UpdaterTexts::nothing();
     return UpdaterTexts::serverResponse() + QStringLiteral("\r\r") + firstLine;
 }
 
-qint64 announcedLength(const QString& value, bool* fits)
+Length announcedLength(const QByteArrayList& values)
 {
-    *fits = true;
-    QString digits;
-    for (const QChar ch : value) {
-        if (ch == QLatin1Char(' ') || ch == QLatin1Char('\t'))
-            continue;
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
-            break;
-        digits += ch;
+    Length length;
+    for (const QByteArray& value : values) {
+        if (value != values.first()) {
+            length.error = failureText(QStringLiteral("Two different lengths announced"));
+            return length;
+        }
     }
-    if (digits.isEmpty())
-        return 0;
+    if (values.isEmpty())
+        return length;
+    const QByteArray& value = values.first();
+    if (value.startsWith('-')) {
+        length.error = failureText(QStringLiteral("Negative length announced"));
+        return length;
+    }
+    const bool digitsOnly = !value.isEmpty()
+        && std::all_of(value.begin(), value.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+    if (!digitsOnly) {
+        length.error = failureText(QStringLiteral("Length announced is not a number"));
+        return length;
+    }
     bool ok = false;
-    const qulonglong number = digits.toULongLong(&ok);
+    const qulonglong number = value.toULongLong(&ok);
     if (!ok || number > qulonglong(std::numeric_limits<qint32>::max())) {
-        *fits = false;
-        return 0;
+        length.error = failureText(QStringLiteral("Overflow"));
+        return length;
     }
-    return qint64(number);
+    length.bytes = qint64(number);
+    return length;
+}
+
+QByteArray publishedSha256(const QByteArray& text)
+{
+    const QByteArray hex = text.trimmed().split(' ').value(0).split('\t').value(0).trimmed();
+    const bool allHex = std::all_of(hex.begin(), hex.end(), [](char ch) {
+        return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
+    });
+    if (hex.size() != 64 || !allHex)
+        return {};
+    return QByteArray::fromHex(hex);
 }
 
 int progressPercent(qint64 received, qint64 announced)

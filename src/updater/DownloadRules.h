@@ -1,21 +1,33 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
 #include <QtGlobal>
 
-// The parts of a download's decisions that need no network: reading a response's status,
-// its announced length and the progress figure.
+// The parts of a download's decisions that need no network: reading an answer's status, its
+// announced length, the published checksum and the progress figure.
 namespace DownloadRules {
 
-// The error text for a response header block, or an empty text when the status (200 or
-// 206) lets the download go on. `url` is the address requested, named in the "not found"
-// text.
-QString responseError(const QString& headerBlock, const QString& url);
+// The error text for an answer's status, or an empty text when the status (200) lets the
+// download go on. `statusLine` is the status line as sent (empty when none came); `url` is
+// the address requested, named in the "not found" text. Any status but 200 stops the
+// download: the request asks for the whole file, so even "206 Partial Content" is a fault.
+QString responseError(int status, const QString& statusLine, const QString& url);
 
-// The announced body length read from a "Content-Length" value: decimal digits with blanks
-// ignored, 0 when the value is not a number. `fits` turns false when the number does not
-// fit a signed 32-bit integer.
-qint64 announcedLength(const QString& value, bool* fits);
+// The body length an answer announces.
+struct Length
+{
+    qint64 bytes = -1; // -1: no Content-Length at all
+    QString error;     // why the announcement cannot be trusted; empty when it can
+};
+// Reads every Content-Length value of one answer: they must all be the same whole,
+// non-negative number that fits a signed 32-bit integer.
+Length announcedLength(const QByteArrayList& values);
+
+// The SHA-256 digest (32 bytes) at the start of a published checksum file ("<hex>" or
+// "<hex>  <file name>", as sha256sum writes it); empty when the text holds none.
+QByteArray publishedSha256(const QByteArray& text);
 
 // Bytes received as a whole percentage of the announced length, halves rounded to the
 // even neighbour (12.5 gives 12, 13.5 gives 14).

@@ -1,6 +1,8 @@
 #include "FileDownloader.h"
 
 #include "DownloadRules.h"
+#include "HttpTransfer.h"
+#include "Sha256.h"
 #include "UpdaterTexts.h"
 
 #include <QCoreApplication>
@@ -14,8 +16,8 @@
 
 namespace {
 
-constexpr int chunkBytes = 1024;
-constexpr int writeBlockBytes = 256 * 1024;
+// The most of a checksum file that is read.
+constexpr int checksumFileLimit = 4096;
 
 qint64 freeBytesOnVolume(const QString& folder)
 {
@@ -38,157 +40,188 @@ FileDownloader::FileDownloader(QObject* parent)
 bool FileDownloader::DownloadFile(const QString& strURL, const QString& strDestination,
                                   const QString& UserName, const QString& Password)
 {
-    // One cancel flag and one transfer: a second download cannot run inside the first.
+    // One cancel flag: a second download cannot run inside the first.
     if (m_running)
         return false;
     m_running = true;
     m_cancel = false;
     m_wroteFile = false;
+    m_percent = -1;
 
+    EventPassClock clock;
     emit DownloadEvents(UpdaterTexts::gettingFileInformation());
-    QCoreApplication::processEvents();
+    clock.pass();
 
-    m_inet.setUrl(strURL);
-    m_inet.setUserName(UserName);
-    m_inet.setPassword(Password);
+    m_url = strURL;
+    m_userName = UserName;
+    m_password = Password;
     m_destination = QDir::cleanPath(strDestination);
-    const bool done = download();
+    // The transfer and any temporary file are gone before the host hears the outcome.
+    const Outcome outcome = download(clock);
+    m_longestGapUs = clock.longestGapUs();
     m_running = false;
-    return done;
-}
-
-bool FileDownloader::download()
-{
-    const QString& destination = m_destination;
-    // The whole file from its first byte.
-    const QString range = UpdaterTexts::rangeHeader() + QStringLiteral("0-\r\n");
-    if (!m_inet.execute(QStringLiteral("GET"), {}, range))
-        return fail(DownloadRules::failureText(m_inet.errorString()));
-    if (!m_inet.waitWhileExecuting([this] { return m_cancel; })) {
-        discard();
+    if (!outcome.error.isEmpty()) {
+        // Every error sets the cancel flag: neither completion nor a second error follows.
+        m_cancel = true;
+        emit DownloadErrors(outcome.error);
         return false;
     }
-
-    // A connection that could not be made at all is a failure of the request; a server
-    // that closed without a word leaves an empty header block.
-    if (m_inet.failedWithoutResponse() && !m_inet.closedWithoutResponse())
-        return fail(DownloadRules::failureText(m_inet.errorString()));
-    const QString responseError = DownloadRules::responseError(m_inet.getHeader(), m_inet.url());
-    if (!responseError.isEmpty())
-        return fail(responseError);
-
-    // Only a body of announced length can be checked for completeness: without one, a
-    // connection cut short looks just like the body's end (and chunked bodies are not
-    // decoded by the transfer). Such a body is never taken for a whole file.
-    if (!m_inet.hasHeader(QStringLiteral("Content-Length")))
-        return fail(UpdaterTexts::lengthUnknown());
-    bool fits = true;
-    const qint64 announced =
-        DownloadRules::announcedLength(m_inet.getHeader(QStringLiteral("Content-Length")), &fits);
-    if (!fits)
-        return fail(DownloadRules::failureText(QStringLiteral("Overflow")));
-    if (announced == 0) {
-        // Nothing to fetch: complete at once, writing nothing.
-        m_inet.cancel();
-        if (m_cancel)
-            return false;
-        emit DowloadComplete();
-        return true;
-    }
-
-    const QFileInfo target(destination);
-    const QString folder = target.absolutePath();
-    if (target.isAbsolute()) {
-        const qint64 freeBytes = m_freeSpace ? m_freeSpace(folder) : -1;
-        if (freeBytes >= 0 && freeBytes < announced)
-            return fail(UpdaterTexts::notEnoughSpace());
-    }
-
-    QCoreApplication::processEvents();
-    qint64 received = 0;
-
-    // Only the last folder level is made; a deeper missing path is a write failure.
-    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder)) {
-        const int code = errno;
-        return fail(DownloadRules::writeFailureText(code, qt_error_string(code)));
-    }
-    auto file = std::make_unique<QSaveFile>(destination);
-    file->setDirectWriteFallback(false);
-    // The temporary file is removed with the QSaveFile unless it was committed; every way
-    // out below drops it before anything else happens.
-    const auto writeFailure = [&file] {
-        const QString text = DownloadRules::writeFailureText(file->error(), file->errorString());
-        file.reset();
-        return text;
-    };
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(writeFailure());
-
-    // Chunks are gathered into large writes: one system call per block, not per chunk.
-    QByteArray outBlock;
-    outBlock.reserve(writeBlockBytes + chunkBytes);
-    const auto flush = [&file, &outBlock] {
-        const bool written = outBlock.isEmpty() || file->write(outBlock) == outBlock.size();
-        outBlock.truncate(0); // keeps the block's memory for the next one
-        return written;
-    };
-    const std::function<bool()> cancelled = [this] { return m_cancel; };
-    int percent = -1;
-    QString percentText;
-    int chunkSize = 0;
-    do {
-        // The chunk is read straight onto the end of the block being gathered.
-        const int gathered = outBlock.size();
-        outBlock.resize(gathered + chunkBytes);
-        chunkSize = m_inet.waitForChunk(chunkBytes, cancelled)
-                        ? m_inet.getChunk(outBlock.data() + gathered, chunkBytes)
-                        : 0;
-        outBlock.truncate(gathered + chunkSize);
-        if ((outBlock.size() >= writeBlockBytes || chunkSize <= 1) && !flush())
-            return fail(writeFailure());
-        if (m_cancel)
-            break;
-        received += chunkSize;
-        const int now = DownloadRules::progressPercent(received, announced);
-        if (now != percent) {
-            percent = now;
-            percentText = QString::number(now);
-        }
-        emit DownloadProgress(percentText);
-        QCoreApplication::processEvents();
-    } while (chunkSize > 1);
-
-    if (m_cancel) {
-        file.reset();
-        discard();
-        return false;
-    }
-    if (received != announced) {
-        file.reset();
-        return fail(UpdaterTexts::connectionReset());
-    }
-    if (!file->commit())
-        return fail(writeFailure());
-    file.reset();
-    m_wroteFile = true;
-    m_inet.cancel();
-    if (m_cancel)
+    if (!outcome.completed || m_cancel)
         return false;
     emit DowloadComplete();
     return true;
 }
 
-bool FileDownloader::fail(const QString& error)
+bool FileDownloader::waitForResponse(HttpTransfer& transfer, EventPassClock& clock)
 {
-    m_cancel = true;
-    discard();
-    emit DownloadErrors(error);
-    return false;
+    while (!transfer.waitForHeaders(clock.msUntilDue())) {
+        clock.pass();
+        if (m_cancel)
+            return false;
+    }
+    return !m_cancel;
 }
 
-void FileDownloader::discard()
+FileDownloader::Published FileDownloader::fetchPublishedDigest(EventPassClock& clock,
+                                                               QByteArray* digest)
 {
-    m_inet.cancel();
-    if (!m_destination.isEmpty() && QFileInfo(m_destination).isFile())
-        QFile::remove(m_destination);
+    HttpTransfer transfer({m_checksumUrl, m_userName, m_password, m_inactivityMs, m_caFile});
+    if (!waitForResponse(transfer, clock))
+        return Published::Unreadable; // cancelled: the caller looks at the flag
+    const int status = transfer.hasResponse() ? transfer.response().status : 0;
+    if (status == 404 || status == 410)
+        return Published::None;
+    QByteArray text;
+    QByteArray block;
+    while (!transfer.finished() && text.size() <= checksumFileLimit) {
+        transfer.takeBody(block, clock.msUntilDue());
+        text += block;
+        if (clock.due())
+            clock.pass();
+        if (m_cancel)
+            return Published::Unreadable;
+    }
+    *digest = DownloadRules::publishedSha256(text);
+    if (status != 200 || transfer.failed() || digest->isEmpty())
+        return Published::Unreadable;
+    return Published::Digest;
+}
+
+FileDownloader::Outcome FileDownloader::download(EventPassClock& clock)
+{
+    // The checksum is asked for first, so the body can be hashed as it arrives. When it
+    // cannot be read, the download still runs, so that a failure of the file itself is told
+    // in its own words; only a whole download then ends in the checksum's message.
+    QByteArray expectedDigest;
+    Published published = Published::None;
+    if (!m_checksumUrl.isEmpty()) {
+        published = fetchPublishedDigest(clock, &expectedDigest);
+        if (m_cancel)
+            return Outcome::cancelled();
+    }
+
+    HttpTransfer transfer({m_url, m_userName, m_password, m_inactivityMs, m_caFile});
+    if (!waitForResponse(transfer, clock))
+        return Outcome::cancelled();
+    if (!transfer.hasResponse()) {
+        // A server that closed without a word leaves an empty header block; any other
+        // failure before the answer is a failure of the request.
+        if (transfer.gotNothing())
+            return Outcome::failed(DownloadRules::responseError(0, QString(), m_url));
+        return Outcome::failed(DownloadRules::failureText(transfer.errorString()));
+    }
+    const HttpTransfer::Response response = transfer.response();
+    const QString responseError =
+        DownloadRules::responseError(response.status, response.statusLine, m_url);
+    if (!responseError.isEmpty())
+        return Outcome::failed(responseError);
+
+    const DownloadRules::Length length = DownloadRules::announcedLength(response.contentLengths);
+    if (!length.error.isEmpty())
+        return Outcome::failed(length.error);
+    // A body without a length ends where the connection ends, so one cut short looks whole;
+    // a chunked body carries its own end mark.
+    if (length.bytes < 0 && !response.chunked)
+        return Outcome::failed(UpdaterTexts::lengthUnknown());
+    const qint64 announced = length.bytes;
+    if (announced == 0 && !response.chunked) {
+        // Nothing to fetch: complete at once, writing nothing.
+        return Outcome::done();
+    }
+
+    const QFileInfo target(m_destination);
+    const QString folder = target.absolutePath();
+    if (target.isAbsolute() && announced > 0) {
+        const qint64 freeBytes = m_freeSpace ? m_freeSpace(folder) : -1;
+        if (freeBytes >= 0 && freeBytes < announced)
+            return Outcome::failed(UpdaterTexts::notEnoughSpace());
+    }
+
+    // Only the last folder level is made; a deeper missing path is a write failure.
+    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder)) {
+        const int code = errno;
+        return Outcome::failed(DownloadRules::writeFailureText(code, qt_error_string(code)));
+    }
+    // The temporary file beside the destination goes with the QSaveFile unless committed.
+    QSaveFile file(m_destination);
+    file.setDirectWriteFallback(false);
+    const auto writeFailure = [&file] {
+        return DownloadRules::writeFailureText(file.error(), file.errorString());
+    };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return Outcome::failed(writeFailure());
+
+    // From here the worker thread writes the body (and hashes it when a digest is expected),
+    // so the window is never held up by the disk. It is stopped before the file is closed.
+    Sha256 hash;
+    const bool hashing = published == Published::Digest;
+    transfer.streamBodyTo([&file, &hash, hashing](const char* data, qint64 size) {
+        if (hashing)
+            hash.addData(data, size);
+        return file.write(data, size) == size;
+    });
+    struct StopFirst
+    {
+        HttpTransfer& transfer;
+        ~StopFirst() { transfer.stop(); }
+    } stopFirst{transfer};
+
+    while (!transfer.waitForEnd(clock.msUntilDue())) {
+        reportProgress(transfer.bytesStreamed(), announced);
+        clock.pass();
+        if (m_cancel)
+            return Outcome::cancelled();
+    }
+    const qint64 received = transfer.bytesStreamed();
+    // The last figure, and one more pass for the window before the outcome is told.
+    reportProgress(received, announced < 0 ? received : announced);
+    clock.pass();
+    if (m_cancel)
+        return Outcome::cancelled();
+
+    if (transfer.sinkFailed())
+        return Outcome::failed(writeFailure());
+    if (transfer.timedOut())
+        return Outcome::failed(DownloadRules::failureText(transfer.errorString()));
+    if (transfer.failed() || (announced >= 0 && received != announced))
+        return Outcome::failed(UpdaterTexts::connectionReset());
+    if (published == Published::Unreadable)
+        return Outcome::failed(UpdaterTexts::checksumUnreadable());
+    if (hashing && hash.result() != expectedDigest)
+        return Outcome::failed(UpdaterTexts::checksumMismatch());
+    // QSaveFile flushes the file to the disk before it takes the destination's place.
+    if (!file.commit())
+        return Outcome::failed(writeFailure());
+    m_wroteFile = true;
+    return Outcome::done();
+}
+
+void FileDownloader::reportProgress(qint64 received, qint64 announced)
+{
+    const int now = DownloadRules::progressPercent(received, announced);
+    if (now != m_percent) {
+        m_percent = now;
+        m_percentText = QString::number(now);
+    }
+    emit DownloadProgress(m_percentText);
 }

@@ -1,20 +1,27 @@
 #pragma once
 
-#include "HttpTransfer.h"
+#include "EventPassClock.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
 #include <functional>
 
-// Downloads one file over HTTP into a local file on the calling (user-interface) thread.
-// DownloadFile() returns only when the download is over; meanwhile it lets pending events
-// run, so the host's handlers (including a click that calls Cancel()) run inside it. Every
-// outcome reaches the host through the signals; the component shows nothing itself.
+class HttpTransfer;
+
+// Downloads one file over HTTP or HTTPS into a local file. DownloadFile() returns only when
+// the download is over; the transfer itself runs on a worker thread, and the calling
+// (user-interface) thread writes what arrived and lets pending events through on a clock
+// (every 10 ms or so), so the host's handlers, including a click that calls Cancel(), run
+// inside it. Every outcome reaches the host through the signals; the component shows nothing
+// itself.
 //
-// The body is written to a temporary file beside the destination, which replaces the
-// destination only when the body arrived whole. A call that does not complete leaves no
-// file at the destination (an older file of that name is deleted too).
+// Only a whole answer to the request counts: status 200, the announced length (or the end
+// mark of a chunked body) met, and, when a checksum address is set, the published SHA-256
+// digest matched. The body is written to a temporary file beside the destination, flushed to
+// the disk and renamed into place only then; a download that fails or is cancelled leaves
+// the destination as it was (an older file of that name stays).
 class FileDownloader : public QObject
 {
     Q_OBJECT
@@ -36,8 +43,18 @@ public:
     // announcing a length of 0 completes without writing anything.
     bool wroteFile() const { return m_wroteFile; }
 
+    // The address of a checksum file ("<sha256 in hex>  <name>") published for the file; when
+    // the server answers it with 200, the download must match it; when it has no such file
+    // (404 or 410) the download goes on unchecked; any other answer, or none, means the
+    // download cannot be checked and is not kept. Empty: no checksum is asked for.
+    void setChecksumUrl(const QString& url) { m_checksumUrl = url; }
     void setFreeSpaceProbe(FreeSpaceProbe probe) { m_freeSpace = std::move(probe); }
-    HttpTransfer& transfer() { return m_inet; }
+    // Time without network progress after which a request is abandoned.
+    void setInactivityLimit(int milliseconds) { m_inactivityMs = milliseconds; }
+    // Certificate authorities to trust instead of the system's (an empty text: the system's).
+    void setCaFile(const QString& path) { m_caFile = path; }
+    // The longest time the last download went without letting events through, in µs.
+    qint64 longestEventGapUs() const { return m_longestGapUs; }
 
 signals:
     void DownloadErrors(const QString& strError);
@@ -46,14 +63,39 @@ signals:
     void DownloadProgress(const QString& intPercent);
 
 private:
-    bool download();
-    // Reports an error after dropping the transfer and any file at the destination.
-    bool fail(const QString& error);
-    void discard();
+    // How a download (or one step of it) ended: completed, failed with an error text, or
+    // stopped by the user without a word.
+    struct Outcome
+    {
+        bool completed = false;
+        QString error;
+        static Outcome done() { return {true, {}}; }
+        static Outcome failed(const QString& error) { return {false, error}; }
+        static Outcome cancelled() { return {false, {}}; }
+    };
 
-    HttpTransfer m_inet;
+    // What the vendor publishes beside the file: no checksum, a digest, or something that
+    // cannot be read as one (an error answer, a broken text, no answer).
+    enum class Published { None, Digest, Unreadable };
+
+    Outcome download(EventPassClock& clock);
+    Published fetchPublishedDigest(EventPassClock& clock, QByteArray* digest);
+    // Waits for the final header block of `transfer`, letting events through on the clock;
+    // false when the user cancelled.
+    bool waitForResponse(HttpTransfer& transfer, EventPassClock& clock);
+    void reportProgress(qint64 received, qint64 announced);
+
     FreeSpaceProbe m_freeSpace;
+    QString m_url;
+    QString m_userName;
+    QString m_password;
     QString m_destination;
+    QString m_checksumUrl;
+    QString m_caFile;
+    QString m_percentText;
+    int m_percent = -1;
+    int m_inactivityMs = 30000;
+    qint64 m_longestGapUs = 0;
     bool m_cancel = false;
     bool m_running = false;
     bool m_wroteFile = false;

@@ -147,6 +147,9 @@ void Progress::cmdUpdateClick()
         ProgressBar->setValue(0);
         const QString url = Text->text();
         m_target = QDir(m_programFolder).filePath(GetFileName(url));
+        // The vendor may publish the setup's SHA-256 beside it; when it does, nothing else
+        // is kept or started.
+        FileDownloader->setChecksumUrl(url + UpdaterTexts::checksumSuffix());
         FileDownloader->DownloadFile(url, m_target);
     } else {
         FileDownloader->Cancel();

@@ -13,7 +13,9 @@ class QTimer;
 
 // The updater's only window: downloads the setup program into the program folder, starts
 // it and ends. The download runs inside the click on cmdUpdate; the window stays usable
-// because the downloader lets events through between steps.
+// because the downloader lets events through every 10 ms or so while it waits. Only a whole
+// download, checked against the vendor's published SHA-256 when there is one, is started; a
+// failed one leaves an older setup file as it was.
 class Progress : public QWidget
 {
     Q_OBJECT

@@ -17,8 +17,8 @@ inline QString success() { return QStringLiteral("\u062f\u0627\u0646\u0644\u0648
 inline QString setupProgram() { return QStringLiteral("setup-Korvelind.exe"); }
 inline QString setupPath() { return QStringLiteral("/Soft/Korvelind/setup-Korvelind.exe"); }
 inline QString httpScheme() { return QStringLiteral("http://"); }
+inline QString httpsScheme() { return QStringLiteral("https://"); }
 inline QString gettingFileInformation() { return QStringLiteral("Getting file information"); }
-inline QString rangeHeader() { return QStringLiteral("Range: bytes="); }
 inline QString nothingToDownload() { return QStringLiteral("Nothing to download!"); }
 inline QString authorizationFailed() { return QStringLiteral("Authorization failed!"); }
 inline QString fileNotFoundBefore() { return QStringLiteral("The file, "); }
@@ -32,6 +32,12 @@ inline QString genericAfter() { return QStringLiteral(" occurred."); }
 inline QString cannotWrite() { return QStringLiteral("Cannot write file to disk."); }
 inline QString writeErrorBefore() { return QStringLiteral("Error "); }
 inline QString connectionReset() { return QStringLiteral("The connection with the server was reset."); }
-// Our own text: a response whose body has neither a length nor an end mark.
+// Our own texts. A response whose body has neither a length nor an end mark:
 inline QString lengthUnknown() { return QStringLiteral("The server sent the file without its length, so a complete download cannot be told from a broken one."); }
+// The suffix of the checksum file the vendor may publish beside the setup file.
+inline QString checksumSuffix() { return QStringLiteral(".sha256"); }
+// The download differs from the published checksum:
+inline QString checksumMismatch() { return QStringLiteral("فایل دانلود شده با چکیده SHA-256 که سایت برای آن منتشر کرده یکسان نیست. این فایل نگه داشته نشد و چیزی اجرا نشد. دوباره دانلود کنید."); }
+// The published checksum could not be read, so the download cannot be checked:
+inline QString checksumUnreadable() { return QStringLiteral("چکیده SHA-256 فایل نصب از سایت خوانده نشد، پس درستی دانلود را نمی توان سنجید. این فایل نگه داشته نشد و چیزی اجرا نشد. کمی بعد دوباره تلاش کنید."); }
 } // namespace UpdaterTexts

@@ -44,8 +44,11 @@ QString GetFileName(const QString& strURL)
     const int p = strURL.size() - 1;
     if (p <= 0)
         return {};
-    if (!strURL.startsWith(UpdaterTexts::httpScheme(), Qt::CaseSensitive)
-        || strURL == UpdaterTexts::httpScheme())
+    // Plain and secure addresses alike, their scheme written in small letters.
+    const bool http = strURL.startsWith(UpdaterTexts::httpScheme(), Qt::CaseSensitive);
+    const bool https = strURL.startsWith(UpdaterTexts::httpsScheme(), Qt::CaseSensitive);
+    if ((!http && !https) || strURL == UpdaterTexts::httpScheme()
+        || strURL == UpdaterTexts::httpsScheme())
         return {};
     const int slash = strURL.lastIndexOf(QLatin1Char('/'), p - 1);
     if (slash < 0)

@@ -10,9 +10,9 @@ QString setupUrl();
 QString vendorWebAddress();
 QString contactEmail();
 
-// The file name part of an http URL ("setup-Korvelind.exe" of the setup's URL), or an empty
-// text when the URL is not http, ends in "/", or its last part has no "." before its last
-// character.
+// The file name part of an http or https URL ("setup-Korvelind.exe" of the setup's URL), or
+// an empty text when the URL has another scheme, ends in "/", or its last part has no "."
+// before its last character.
 QString GetFileName(const QString& strURL);
 
 } // namespace UpdaterUrls

@@ -82,7 +82,6 @@ void TestCopy::exactCopyInBlocks()
 
     QVERIFY(ranDuringCopy);
     QCOMPARE(report.method, Backup::Method::Bytes);
-    QVERIFY(report.eventPasses >= 1);
     QCOMPARE(lastDone, total);
     QCOMPARE(readFile(target), readFile(database));
     QCOMPARE(Backup::checkCopy(target), QString());

@@ -1,4 +1,5 @@
 // The subject directory driven offscreen: filters, name lists, delete, group table, leaving.
+#include "CsvReadBack.h"
 #include "Frm1.h"
 #include "FrmCode.h"
 #include "FrmCodeTexts.h"
@@ -11,6 +12,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -359,6 +362,85 @@ private slots:
         QCOMPARE(printed, rows);
         QCOMPARE(page.texts("Section5", "Label14"), QStringList{"تهران، خيابان يک"});
         QVERIFY(!page.texts("Section4", "Label9").join("").contains("کلينيک"));
+    }
+
+    void exportToCsv_data()
+    {
+        QTest::addColumn<QString>("step"); // pick:box:value, or nothing: every subject
+        QTest::addColumn<QString>("target"); // inside the program folder; "" cancels the dialog
+        QTest::addColumn<QStringList>("codes"); // written, or "-" when the file cannot be
+        QTest::newRow("every subject") << "" << "all" << QStringList{"1", "2", "3", "4", "5", "O'7"};
+        QTest::newRow("the group shown") << "Combo3:B" << "b.csv" << QStringList{"2", "3", "5"};
+        QTest::newRow("the first name shown") << "DataCombo6:علی" << "ali.csv"
+                                              << QStringList{"1", "3"};
+        QTest::newRow("dialog cancelled") << "" << "" << QStringList{};
+        QTest::newRow("folder that does not exist") << "" << "missing/x.csv" << QStringList{"-"};
+    }
+
+    // The subjects the grid shows go to the file chosen in the save dialog.
+    void exportToCsv()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, target);
+        QFETCH(QStringList, codes);
+        FrmCode* window = open();
+        if (!step.isEmpty()) {
+            QComboBox* filter = box(window, step.section(':', 0, 0));
+            filter->setCurrentIndex(filter->findText(step.section(':', 1)));
+            emit filter->activated(filter->currentIndex());
+        }
+        ScriptedDesktopServices& services = m_folder->services();
+        services.clear();
+        const QString path = target.isEmpty() ? QString() : QDir(m_folder->path()).filePath(target);
+        services.queueFileName(path);
+        QTest::mouseClick(window->Command7, Qt::LeftButton);
+
+        const auto dialogs = services.callsOf(Kind::SaveFile);
+        QCOMPARE(dialogs.size(), 1);
+        QCOMPARE(dialogs[0].filter, FrmCodeTexts::csvFilter());
+        QVERIFY(window->Command7->isEnabled());
+        if (target.isEmpty()) {
+            QVERIFY(services.messageTexts().isEmpty() && services.noticeTexts().isEmpty());
+            return;
+        }
+        // A name without an extension gets ".csv".
+        const QString written = QFileInfo(path).suffix().isEmpty() ? path + ".csv" : path;
+        if (codes == QStringList{"-"}) {
+            QCOMPARE(services.messageTexts().size(), 1);
+            QVERIFY(services.messageTexts()[0].startsWith(
+                FrmCodeTexts::exportFailed().section('%', 0, 0)));
+            QVERIFY(services.messageTexts()[0].contains(QDir::toNativeSeparators(written)));
+            QVERIFY(!QFile::exists(written));
+            return;
+        }
+        QCOMPARE(services.noticeTexts(),
+                 QStringList{FrmCodeTexts::exported().arg(codes.size())});
+        const QList<QStringList> rows = readCsvBack(written);
+        QStringList listed;
+        for (const QStringList& row : rows.mid(1))
+            listed << row.value(0);
+        QCOMPARE(listed, codes);
+    }
+
+    // Every control of the window, the export button included, has a place of its own and
+    // room for its caption.
+    void controlsDoNotOverlap()
+    {
+        FrmCode* window = open();
+        QList<QWidget*> controls;
+        for (QWidget* child : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (child->isVisible())
+                controls << child;
+        QVERIFY(controls.contains(window->Command7));
+        for (int i = 0; i < controls.size(); ++i) {
+            QVERIFY(window->rect().contains(controls[i]->geometry()));
+            for (int j = i + 1; j < controls.size(); ++j)
+                QVERIFY2(!controls[i]->geometry().intersects(controls[j]->geometry()),
+                         qPrintable(controls[i]->objectName() + " / " + controls[j]->objectName()));
+        }
+        QVERIFY(window->Command7->sizeHint().width() <= window->Command7->width());
+        QCOMPARE(window->Command7->text(), FrmCodeTexts::exportButton());
+        window->grab().save(QDir::temp().filePath("korvelind-FrmCode.png"));
     }
 
     void leaving_data()

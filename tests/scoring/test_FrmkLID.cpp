@@ -223,6 +223,9 @@ void TestFrmkLID::sheetPrintsTheScoredSubjectOnly()
     QCOMPARE(page.texts("Section1", "Label23"), QStringList{"63"});
     QCOMPARE(page.texts("Section1", "Label28"), QStringList{"21"});
     QCOMPARE(page.texts("Section1", "Label29"), QStringList{"شيراز، خيابان زند"});
+    // Under the sheet, the profile of the scores just stored.
+    QCOMPARE(page.texts("Section1", "ProfileScore1"), QStringList{"63"});
+    QCOMPARE(page.texts("Section1", "ProfileScore4"), QStringList{"16"});
     QVERIFY(page.find("Section1", "Image4").first()->item.picture.isNull());
     ResultReports::openPreviews().first()->grab().save(
         QDir::temp().filePath("korvelind-sheet-preview.png"));

@@ -146,6 +146,10 @@ private slots:
         QTest::newRow("error page") << 404 << QByteArray("<html><body>Not Found</body></html>")
                                     << false;
         QTest::newRow("empty answer") << 200 << QByteArray() << false;
+        // Only a 200 answer is an announcement, whatever an error page reads as.
+        QTest::newRow("404 page reading as a number") << 404 << QByteArray("3") << false;
+        QTest::newRow("503 page reading as a number") << 503 << QByteArray("2.5\n") << false;
+        QTest::newRow("206 part of an announcement") << 206 << QByteArray("2.3") << false;
         QTest::newRow("byte-order mark") << 200 << QByteArray("\xEF\xBB\xBF" "2.4") << true;
     }
     void checkAgainstServer()

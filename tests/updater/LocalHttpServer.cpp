@@ -1,18 +1,39 @@
 #include "LocalHttpServer.h"
 
+#include <QFile>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpSocket>
 
 #include <sys/socket.h>
 
 LocalHttpServer::LocalHttpServer()
+    : m_server(std::make_unique<QTcpServer>())
 {
-    m_server.listen(QHostAddress::LocalHost, 0);
-    connect(&m_server, &QTcpServer::newConnection, this, &LocalHttpServer::onConnection);
+    m_server->listen(QHostAddress::LocalHost, 0);
+    connect(m_server.get(), &QTcpServer::newConnection, this, &LocalHttpServer::onConnection);
+}
+
+LocalHttpServer::LocalHttpServer(const QString& certificateFile, const QString& keyFile)
+{
+    auto server = std::make_unique<QSslServer>();
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificateChain(QSslCertificate::fromPath(certificateFile));
+    QFile key(keyFile);
+    if (key.open(QIODevice::ReadOnly))
+        tls.setPrivateKey(QSslKey(key.readAll(), QSsl::Rsa));
+    server->setSslConfiguration(tls);
+    m_server = std::move(server);
+    m_scheme = QStringLiteral("https");
+    m_server->listen(QHostAddress::LocalHost, 0);
+    // The server's own socket starts the handshake; the request follows once it is done.
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this,
+            &LocalHttpServer::onConnection);
 }
 
 LocalHttpServer::~LocalHttpServer()
 {
-    m_server.close();
+    m_server->close();
 }
 
 void LocalHttpServer::answer(const QByteArray& rawResponse, Ending ending)
@@ -35,12 +56,12 @@ QByteArray LocalHttpServer::response(const QByteArray& statusLine, const QByteAr
 
 QString LocalHttpServer::url(const QString& path) const
 {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path);
+    return QStringLiteral("%1://127.0.0.1:%2%3").arg(m_scheme).arg(port()).arg(path);
 }
 
 void LocalHttpServer::onConnection()
 {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         socket->setParent(this);
         socket->setProperty("request", QByteArray());
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });

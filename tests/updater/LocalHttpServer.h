@@ -6,11 +6,14 @@
 #include <QObject>
 #include <QTcpServer>
 
+#include <memory>
+
 class QTcpSocket;
 
 // An HTTP server on 127.0.0.1 inside the test process that answers every request with
 // exactly the bytes it is given, then ends the connection the way it is told: a clean close,
-// a reset, or not at all (the connection stays open and idle).
+// a reset, or not at all (the connection stays open and idle). Made with a certificate and
+// its key, it speaks HTTPS.
 class LocalHttpServer : public QObject
 {
     Q_OBJECT
@@ -19,6 +22,7 @@ public:
     enum class Ending { Close, Reset, StayOpen };
 
     LocalHttpServer();
+    LocalHttpServer(const QString& certificateFile, const QString& keyFile);
     ~LocalHttpServer() override;
 
     void answer(const QByteArray& rawResponse, Ending ending = Ending::Close);
@@ -28,7 +32,7 @@ public:
     static QByteArray response(const QByteArray& statusLine, const QByteArray& body,
                                const QByteArray& extraHeaders = {});
     QString url(const QString& path) const;
-    quint16 port() const { return m_server.serverPort(); }
+    quint16 port() const { return m_server->serverPort(); }
     // The request header blocks received so far.
     const QList<QByteArray>& requests() const { return m_requests; }
 
@@ -37,7 +41,8 @@ private:
     void onReadable(QTcpSocket* socket);
     void finish(QTcpSocket* socket);
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
+    QString m_scheme = QStringLiteral("http");
     QByteArray m_response;
     Ending m_ending = Ending::Close;
     QMap<QByteArray, QByteArray> m_byPath;

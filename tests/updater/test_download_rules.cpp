@@ -2,6 +2,7 @@
 #include "UpdaterTexts.h"
 #include "UpdaterUrls.h"
 
+#include <QCryptographicHash>
 #include <QtTest>
 
 class DownloadRulesTest : public QObject
@@ -13,6 +14,8 @@ private slots:
     void responseError();
     void announcedLength_data();
     void announcedLength();
+    void publishedSha256_data();
+    void publishedSha256();
     void progressPercent_data();
     void progressPercent();
     void getFileName_data();
@@ -22,56 +25,90 @@ private slots:
 
 void DownloadRulesTest::responseError_data()
 {
-    QTest::addColumn<QString>("headers");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("statusLine");
     QTest::addColumn<QString>("error");
-    const QString url = QStringLiteral("http://host/a/setup.exe");
     const QString response = UpdaterTexts::serverResponse() + "\r\r";
-    QTest::newRow("200") << "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n" << QString();
-    QTest::newRow("206") << "HTTP/1.1 206 Partial Content\r\n\r\n" << QString();
-    QTest::newRow("204") << "HTTP/1.1 204 No Content\r\n\r\n" << "Nothing to download!";
-    QTest::newRow("401") << "HTTP/1.1 401 Unauthorized\r\n\r\n" << "Authorization failed!";
-    QTest::newRow("404") << "HTTP/1.1 404 Not Found\r\n\r\n"
+    QTest::newRow("200") << 200 << "HTTP/1.1 200 OK\r\n" << QString();
+    // The whole file is asked for: a part of it is never taken for the file.
+    QTest::newRow("206") << 206 << "HTTP/1.1 206 Partial Content\r\n"
+                         << response + "HTTP/1.1 206 Partial Content\r";
+    QTest::newRow("204") << 204 << "HTTP/1.1 204 No Content\r\n" << "Nothing to download!";
+    QTest::newRow("401") << 401 << "HTTP/1.1 401 Unauthorized\r\n" << "Authorization failed!";
+    QTest::newRow("404") << 404 << "HTTP/1.1 404 Not Found\r\n"
                          << "The file, \"http://host/a/setup.exe\" was not found!";
-    QTest::newRow("no code") << "HTTP/1.0 \r\n" << "Cannot establish connection.";
-    QTest::newRow("500 with more lines")
-        << "HTTP/1.1 500 Internal Server Error\r\nServer: x\r\nX-A: b\r\n\r\n"
-        << response + "HTTP/1.1 500 Internal Server Error\r";
-    QTest::newRow("redirect") << "HTTP/1.1 302 Found\r\nLocation: /b\r\n\r\n"
-                              << response + "HTTP/1.1 302 Found\r";
-    QTest::newRow("empty") << "" << response + "<nothing>";
-    QTest::newRow("no CR") << "garbage" << response + "<nothing>";
+    QTest::newRow("no code") << 0 << "HTTP/1.0 \r\n" << "Cannot establish connection.";
+    QTest::newRow("500") << 500 << "HTTP/1.1 500 Internal Server Error\r\n"
+                         << response + "HTTP/1.1 500 Internal Server Error\r";
+    QTest::newRow("HTTP/2 503") << 503 << "HTTP/2 503 \r\n" << response + "HTTP/2 503 \r";
+    QTest::newRow("nothing") << 0 << "" << response + "<nothing>";
 }
 
 void DownloadRulesTest::responseError()
 {
-    QFETCH(QString, headers);
+    QFETCH(int, status);
+    QFETCH(QString, statusLine);
     QFETCH(QString, error);
-    QCOMPARE(DownloadRules::responseError(headers, QStringLiteral("http://host/a/setup.exe")),
+    QCOMPARE(DownloadRules::responseError(status, statusLine,
+                                          QStringLiteral("http://host/a/setup.exe")),
              error);
 }
 
 void DownloadRulesTest::announcedLength_data()
 {
-    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArrayList>("values");
     QTest::addColumn<qint64>("length");
-    QTest::addColumn<bool>("fits");
-    QTest::newRow("plain") << "1234" << qint64(1234) << true;
-    QTest::newRow("blanks") << " 12 34 " << qint64(1234) << true;
-    QTest::newRow("absent") << "" << qint64(0) << true;
-    QTest::newRow("not a number") << "abc" << qint64(0) << true;
-    QTest::newRow("largest") << "2147483647" << qint64(2147483647) << true;
-    QTest::newRow("too large") << "2147483648" << qint64(0) << false;
-    QTest::newRow("far too large") << "99999999999999999999999" << qint64(0) << false;
+    QTest::addColumn<QString>("error");
+    QTest::newRow("plain") << QByteArrayList{"1234"} << qint64(1234) << QString();
+    QTest::newRow("repeated alike") << QByteArrayList{"1234", "1234"} << qint64(1234) << QString();
+    QTest::newRow("absent") << QByteArrayList{} << qint64(-1) << QString();
+    QTest::newRow("zero") << QByteArrayList{"0"} << qint64(0) << QString();
+    QTest::newRow("largest") << QByteArrayList{"2147483647"} << qint64(2147483647) << QString();
+    const QString twoLengths = "Error: Two different lengths announced occurred.";
+    const QString notNumber = "Error: Length announced is not a number occurred.";
+    const QString negative = "Error: Negative length announced occurred.";
+    const QString overflow = "Error: Overflow occurred.";
+    QTest::newRow("two lengths") << QByteArrayList{"1234", "99"} << qint64(-1) << twoLengths;
+    QTest::newRow("not a number") << QByteArrayList{"abc"} << qint64(-1) << notNumber;
+    QTest::newRow("blank inside") << QByteArrayList{"12 34"} << qint64(-1) << notNumber;
+    QTest::newRow("empty value") << QByteArrayList{""} << qint64(-1) << notNumber;
+    QTest::newRow("negative") << QByteArrayList{"-5"} << qint64(-1) << negative;
+    QTest::newRow("too large") << QByteArrayList{"2147483648"} << qint64(-1) << overflow;
+    QTest::newRow("far too large") << QByteArrayList{"99999999999999999999999"} << qint64(-1)
+                                   << overflow;
 }
 
 void DownloadRulesTest::announcedLength()
 {
-    QFETCH(QString, value);
+    QFETCH(QByteArrayList, values);
     QFETCH(qint64, length);
-    QFETCH(bool, fits);
-    bool itFits = !fits;
-    QCOMPARE(DownloadRules::announcedLength(value, &itFits), length);
-    QCOMPARE(itFits, fits);
+    QFETCH(QString, error);
+    const DownloadRules::Length read = DownloadRules::announcedLength(values);
+    QCOMPARE(read.error, error);
+    if (error.isEmpty())
+        QCOMPARE(read.bytes, length);
+}
+
+void DownloadRulesTest::publishedSha256_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("found");
+    const QByteArray hex = QCryptographicHash::hash("MZ", QCryptographicHash::Sha256).toHex();
+    QTest::newRow("digest alone") << hex + "\n" << true;
+    QTest::newRow("as sha256sum writes it") << hex + "  setup-Korvelind.exe\n" << true;
+    QTest::newRow("capitals, tab") << hex.toUpper() + "\tsetup-Korvelind.exe" << true;
+    QTest::newRow("one digit short") << hex.left(63) << false;
+    QTest::newRow("not hex") << QByteArray(64, 'g') << false;
+    QTest::newRow("html page") << QByteArray("<html>Not here</html>") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void DownloadRulesTest::publishedSha256()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, found);
+    const QByteArray digest = QCryptographicHash::hash("MZ", QCryptographicHash::Sha256);
+    QCOMPARE(DownloadRules::publishedSha256(text), found ? digest : QByteArray());
 }
 
 void DownloadRulesTest::progressPercent_data()
@@ -102,7 +139,10 @@ void DownloadRulesTest::getFileName_data()
     QTest::newRow("setup") << "http://h.example/Soft/Korvelind/setup-Korvelind.exe"
                            << "setup-Korvelind.exe";
     QTest::newRow("capital scheme") << "HTTP://h.example/a/setup.exe" << "";
-    QTest::newRow("secure") << "https://h.example/a/setup.exe" << "";
+    QTest::newRow("secure") << "https://h.example/a/setup.exe" << "setup.exe";
+    QTest::newRow("secure, capitals") << "HTTPS://h.example/a/setup.exe" << "";
+    QTest::newRow("other scheme") << "ftp://h.example/a/setup.exe" << "";
+    QTest::newRow("secure scheme only") << "https://" << "";
     QTest::newRow("ends in slash") << "http://h.example/a/" << "";
     QTest::newRow("no dot") << "http://h.example/a/setup" << "";
     QTest::newRow("dot last") << "http://h.example/a/setup." << "";
@@ -122,7 +162,6 @@ void DownloadRulesTest::getFileName()
 
 void DownloadRulesTest::builtInUrlNamesTheSetup()
 {
-    QVERIFY(UpdaterUrls::setupUrl().startsWith(QStringLiteral("http://")));
     QVERIFY(UpdaterUrls::setupUrl().endsWith(QStringLiteral("/Soft/Korvelind/setup-Korvelind.exe")));
     QCOMPARE(UpdaterUrls::GetFileName(UpdaterUrls::setupUrl()), UpdaterTexts::setupProgram());
 }

@@ -1,6 +1,8 @@
 #include "FileDownloader.h"
 #include "LocalHttpServer.h"
+#include "UpdaterTexts.h"
 
+#include <QCryptographicHash>
 #include <QNetworkProxy>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -15,6 +17,26 @@ QByteArray patternBody(int size)
     for (int i = 0; i < size; ++i)
         body[i] = char('a' + (i * 7 + i / 1024) % 26);
     return body;
+}
+
+// A body in chunked form: pieces of 1000 bytes, then the end mark.
+QByteArray chunked(const QByteArray& body)
+{
+    QByteArray out;
+    for (int at = 0; at < body.size(); at += 1000) {
+        const QByteArray piece = body.mid(at, 1000);
+        out += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+    }
+    return out + "0\r\n\r\n";
+}
+
+// An expected error ending in "*" is matched by its beginning (the rest is libcurl's wording,
+// framed by " occurred."); any other must match whole.
+bool errorMatches(const QString& text, const QString& expected)
+{
+    if (!expected.endsWith(QLatin1Char('*')))
+        return text == expected;
+    return text.startsWith(expected.chopped(1)) && text.endsWith(QStringLiteral(" occurred."));
 }
 
 QByteArray readAll(const QString& path)
@@ -70,19 +92,23 @@ private slots:
     void init();
     void wholeFile_data();
     void wholeFile();
-    void failures_data();
-    void failures();
+    void hostileAnswers_data();
+    void hostileAnswers();
     void requestFailures_data();
     void requestFailures();
+    void publishedChecksum_data();
+    void publishedChecksum();
+    void https_data();
+    void https();
     void followsRedirect();
     void sendsCredentials();
     void goesThroughHttpProxy();
     void zeroLengthLeavesFileAlone();
-    void progressPerPiece_data();
-    void progressPerPiece();
+    void progressEndsAtWhole();
     void folders();
     void notEnoughSpace();
     void cancelDuringTransfer();
+    void cancelWhileWaiting_data();
     void cancelWhileWaiting();
 
 private:
@@ -109,12 +135,14 @@ void FileDownloaderTest::wholeFile_data()
     const QByteArray body = patternBody(5000);
     const auto close = int(LocalHttpServer::Ending::Close);
     QTest::newRow("200") << LocalHttpServer::response("HTTP/1.1 200 OK", body) << close << body;
-    QTest::newRow("206") << LocalHttpServer::response("HTTP/1.1 206 Partial Content", body,
-                                                      "Content-Range: bytes 0-4999/5000\r\n")
-                         << close << body;
-    // Without a length the body runs to the end of the response.
     QTest::newRow("one byte") << LocalHttpServer::response("HTTP/1.1 200 OK", "x") << close
                               << QByteArray("x");
+    // A chunked body is stored decoded, without its markers; its end mark makes it whole.
+    QTest::newRow("chunked") << "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                    + chunked(body) << close << body;
+    QTest::newRow("chunked with a length")
+        << "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\nTransfer-Encoding: chunked\r\n\r\n"
+               + chunked(body) << close << body;
 }
 
 void FileDownloaderTest::wholeFile()
@@ -141,17 +169,29 @@ void FileDownloaderTest::wholeFile()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"setup.exe"});
     QCOMPARE(m_server->requests().size(), 1);
     QVERIFY(m_server->requests().first().startsWith("GET /soft/setup.exe HTTP/1.1\r\n"));
-    QVERIFY(m_server->requests().first().contains("\r\nRange: bytes=0-\r\n"));
+    // The whole file is asked for, with no range that a server could answer in part.
+    QVERIFY(!m_server->requests().first().contains("Range:"));
 }
 
-void FileDownloaderTest::failures_data()
+void FileDownloaderTest::hostileAnswers_data()
 {
+    // Each answer must end in an error, keep the older file and leave nothing else behind.
     QTest::addColumn<QByteArray>("response");
     QTest::addColumn<int>("ending");
     QTest::addColumn<QString>("error");
     const auto close = int(LocalHttpServer::Ending::Close);
     const auto reset = int(LocalHttpServer::Ending::Reset);
+    const auto stall = int(LocalHttpServer::Ending::StayOpen);
+    const QByteArray body = patternBody(3000);
     const QString serverSaid = QStringLiteral("The server returned the following response:\r\r");
+    const QString lengthUnknown = QStringLiteral(
+        "The server sent the file without its length, so a complete download cannot be told "
+        "from a broken one.");
+    const QString cutShort = QStringLiteral("The connection with the server was reset.");
+    QTest::newRow("206") << LocalHttpServer::response("HTTP/1.1 206 Partial Content",
+                                                      body.left(500),
+                                                      "Content-Range: bytes 0-499/3000\r\n")
+                         << close << serverSaid + "HTTP/1.1 206 Partial Content\r";
     QTest::newRow("204") << QByteArray("HTTP/1.1 204 No Content\r\n\r\n") << close
                          << "Nothing to download!";
     QTest::newRow("401") << LocalHttpServer::response("HTTP/1.1 401 Unauthorized", "no",
@@ -162,29 +202,56 @@ void FileDownloaderTest::failures_data()
     QTest::newRow("500") << LocalHttpServer::response("HTTP/1.1 500 Internal Server Error", "x",
                                                       "Server: test\r\nX-Extra: 1\r\n")
                          << close << serverSaid + "HTTP/1.1 500 Internal Server Error\r";
-    QTest::newRow("empty header block") << QByteArray() << close << serverSaid + "<nothing>";
-    QTest::newRow("status line without code") << QByteArray("HTTP/1.0 \r\n") << close
-                                               << "Cannot establish connection.";
-    QTest::newRow("shorter than announced")
-        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + patternBody(3000))
-        << reset << "The connection with the server was reset.";
-    // A body without length or end mark: a reset would look like its end.
-    QByteArray chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
-    chunked += "bb8\r\n" + patternBody(3000) + "\r\n0\r\n\r\n";
-    const QString lengthUnknown = QStringLiteral(
-        "The server sent the file without its length, so a complete download cannot be told "
-        "from a broken one.");
-    QTest::newRow("no length, closed")
-        << QByteArray("HTTP/1.0 200 OK\r\n\r\n" + patternBody(3000)) << close << lengthUnknown;
-    QTest::newRow("no length, reset")
-        << QByteArray("HTTP/1.0 200 OK\r\n\r\n" + patternBody(3000)) << reset << lengthUnknown;
-    QTest::newRow("no length, chunked") << chunked << close << lengthUnknown;
+    QTest::newRow("nothing at all") << QByteArray() << close << serverSaid + "<nothing>";
+    QTest::newRow("status line without code") << QByteArray("HTTP/1.0 \r\n\r\n") << close
+                                               << "Error: *";
+    QTest::newRow("two lengths")
+        << "HTTP/1.1 200 OK\r\nContent-Length: 3000\r\nContent-Length: 2000\r\n\r\n" + body
+        << close << "Error: *";
+    QTest::newRow("length not a number")
+        << "HTTP/1.1 200 OK\r\nContent-Length: 3k\r\n\r\n" + body << close << "Error: *";
+    QTest::newRow("negative length")
+        << "HTTP/1.1 200 OK\r\nContent-Length: -3000\r\n\r\n" + body << close << "Error: *";
     QTest::newRow("length beyond 32 bits")
         << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 4294967296\r\n\r\nabc") << close
         << "Error: Overflow occurred.";
+    const QString headersTooLong =
+        QStringLiteral("Error: The server's response headers are too long occurred.");
+    QTest::newRow("endless header line")
+        << "HTTP/1.1 200 OK\r\nX-Padding: " + QByteArray(4 * 1024 * 1024, 'a') << close
+        << headersTooLong;
+    QByteArray manyHeaders = "HTTP/1.1 200 OK\r\n";
+    for (int i = 0; i < 20000; ++i)
+        manyHeaders += "X-H: v\r\n";
+    QTest::newRow("endless header block") << manyHeaders << stall << headersTooLong;
+    QByteArray continueFlood;
+    while (continueFlood.size() < 1024 * 1024)
+        continueFlood += "HTTP/1.1 100 Continue\r\n\r\n";
+    QTest::newRow("100 Continue flood")
+        << continueFlood + LocalHttpServer::response("HTTP/1.1 200 OK", body) << close
+        << headersTooLong;
+    QTest::newRow("body cut short, reset")
+        << "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + body << reset << cutShort;
+    QTest::newRow("body cut short, closed")
+        << "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + body << close << cutShort;
+    QTest::newRow("chunked, cut before its end mark")
+        << "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nbb8\r\n" + body << close
+        << cutShort;
+    QTest::newRow("chunked, longer than its length")
+        << "HTTP/1.1 200 OK\r\nContent-Length: 2000\r\nTransfer-Encoding: chunked\r\n\r\n"
+               + chunked(body)
+        << close << cutShort;
+    QTest::newRow("stall mid-body")
+        << "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + body << stall
+        << "Error: Connection timed out occurred.";
+    // A body without length or end mark: a cut would look like its end.
+    QTest::newRow("no length, closed") << "HTTP/1.0 200 OK\r\n\r\n" + body << close
+                                       << lengthUnknown;
+    QTest::newRow("no length, reset") << "HTTP/1.0 200 OK\r\n\r\n" + body << reset
+                                      << lengthUnknown;
 }
 
-void FileDownloaderTest::failures()
+void FileDownloaderTest::hostileAnswers()
 {
     QFETCH(QByteArray, response);
     QFETCH(int, ending);
@@ -195,23 +262,26 @@ void FileDownloaderTest::failures()
     error.replace(QStringLiteral("URL"), url);
 
     FileDownloader downloader;
+    downloader.setInactivityLimit(500);
     Run run(downloader);
     QVERIFY(!downloader.DownloadFile(url, target()));
 
-    QCOMPARE(run.errorTexts(), QStringList{error});
+    QCOMPARE(run.errorTexts().size(), 1);
+    QVERIFY2(errorMatches(run.errorTexts().first(), error), qPrintable(run.errorTexts().first()));
     QCOMPARE(run.complete.count(), 0);
-    // A failed download leaves no file, not even the older one.
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
+    QVERIFY(!downloader.wroteFile());
+    // A failed download keeps the older file and leaves nothing of its own.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"setup.exe"});
+    QCOMPARE(readAll(target()), QByteArray("an older setup"));
 }
 
 void FileDownloaderTest::requestFailures_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("error");
-    QTest::newRow("no listener") << "http://127.0.0.1:PORT/setup.exe"
-                                 << "Error: Connection refused occurred.";
-    QTest::newRow("malformed") << "http//setup.exe"
-                               << "Error: URL is malformed: http//setup.exe occurred.";
+    QTest::newRow("no listener") << "http://127.0.0.1:PORT/setup.exe" << "Error: *";
+    QTest::newRow("malformed") << "http//setup.exe" << "Error: *";
+    QTest::newRow("other scheme") << "file:///etc/hostname" << "Error: *";
     QTest::newRow("silent server") << "SERVER/setup.exe" << "Error: Connection timed out occurred.";
 }
 
@@ -232,12 +302,104 @@ void FileDownloaderTest::requestFailures()
     writeFile(target(), "an older setup");
 
     FileDownloader downloader;
-    downloader.transfer().setInactivityTimeout(300);
+    downloader.setInactivityLimit(300);
     Run run(downloader);
     QVERIFY(!downloader.DownloadFile(url, target()));
-    QCOMPARE(run.errorTexts(), QStringList{error});
+    QCOMPARE(run.errorTexts().size(), 1);
+    QVERIFY2(errorMatches(run.errorTexts().first(), error), qPrintable(run.errorTexts().first()));
     QCOMPARE(run.complete.count(), 0);
-    QVERIFY(!QFile::exists(target()));
+    QCOMPARE(readAll(target()), QByteArray("an older setup"));
+}
+
+void FileDownloaderTest::publishedChecksum_data()
+{
+    QTest::addColumn<QByteArray>("fileStatus");
+    QTest::addColumn<QByteArray>("checksumAnswer");
+    QTest::addColumn<QString>("error");
+    const QByteArray body = patternBody(7000);
+    const QByteArray digest = QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex();
+    const QByteArray other = QCryptographicHash::hash("other", QCryptographicHash::Sha256).toHex();
+    const auto ok = [](const QByteArray& text) {
+        return LocalHttpServer::response("HTTP/1.1 200 OK", text);
+    };
+    const QByteArray fileOk = "HTTP/1.1 200 OK";
+    QTest::newRow("match") << fileOk << ok(digest + "  setup.exe\n") << QString();
+    QTest::newRow("none published")
+        << fileOk << LocalHttpServer::response("HTTP/1.1 404 Not Found", "no") << QString();
+    QTest::newRow("mismatch") << fileOk << ok(other + "  setup.exe\n")
+                              << UpdaterTexts::checksumMismatch();
+    QTest::newRow("unreadable") << fileOk << ok("<html>moved</html>")
+                                << UpdaterTexts::checksumUnreadable();
+    QTest::newRow("server error") << fileOk
+                                  << LocalHttpServer::response("HTTP/1.1 503 Service Unavailable", digest)
+                                  << UpdaterTexts::checksumUnreadable();
+    // When the file itself fails, its own message is the one told.
+    QTest::newRow("both refused") << QByteArray("HTTP/1.1 401 Unauthorized")
+                                  << LocalHttpServer::response("HTTP/1.1 401 Unauthorized", "no")
+                                  << "Authorization failed!";
+}
+
+void FileDownloaderTest::publishedChecksum()
+{
+    QFETCH(QByteArray, fileStatus);
+    QFETCH(QByteArray, checksumAnswer);
+    QFETCH(QString, error);
+    const QByteArray body = patternBody(7000);
+    m_server->answer(LocalHttpServer::response(fileStatus, body));
+    m_server->answerPath("/soft/setup.exe.sha256", checksumAnswer);
+    writeFile(target(), "an older setup");
+
+    FileDownloader downloader;
+    downloader.setChecksumUrl(m_server->url("/soft/setup.exe.sha256"));
+    Run run(downloader);
+    const bool done = downloader.DownloadFile(m_server->url("/soft/setup.exe"), target());
+
+    QVERIFY(m_server->requests().first().startsWith("GET /soft/setup.exe.sha256 "));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"setup.exe"});
+    if (error.isEmpty()) {
+        QVERIFY(done);
+        QCOMPARE(run.complete.count(), 1);
+        QCOMPARE(readAll(target()), body);
+    } else {
+        QVERIFY(!done);
+        QCOMPARE(run.errorTexts(), QStringList{error});
+        QCOMPARE(run.complete.count(), 0);
+        QCOMPARE(readAll(target()), QByteArray("an older setup"));
+    }
+}
+
+void FileDownloaderTest::https_data()
+{
+    QTest::addColumn<bool>("trusted");
+    QTest::newRow("trusted certificate") << true;
+    QTest::newRow("unknown certificate") << false;
+}
+
+void FileDownloaderTest::https()
+{
+    QFETCH(bool, trusted);
+    const QString certificate = QFINDTESTDATA("tls/localhost.crt");
+    LocalHttpServer server(certificate, QFINDTESTDATA("tls/localhost.key"));
+    const QByteArray body = patternBody(3000);
+    server.answer(LocalHttpServer::response("HTTP/1.1 200 OK", body));
+    writeFile(target(), "an older setup");
+
+    FileDownloader downloader;
+    // The test server's certificate is its own authority; by default only the system's count.
+    if (trusted)
+        downloader.setCaFile(certificate);
+    Run run(downloader);
+    const QString url = server.url("/soft/setup.exe");
+    QVERIFY(url.startsWith("https://"));
+    QCOMPARE(downloader.DownloadFile(url, target()), trusted);
+    if (trusted) {
+        QCOMPARE(run.errorTexts(), QStringList());
+        QCOMPARE(readAll(target()), body);
+    } else {
+        QCOMPARE(run.errorTexts().size(), 1);
+        QVERIFY2(run.errorTexts().first().startsWith("Error: "), qPrintable(run.errorTexts().first()));
+        QCOMPARE(readAll(target()), QByteArray("an older setup"));
+    }
 }
 
 void FileDownloaderTest::followsRedirect()
@@ -300,27 +462,17 @@ void FileDownloaderTest::zeroLengthLeavesFileAlone()
     QCOMPARE(readAll(target()), QByteArray("an older setup"));
 }
 
-void FileDownloaderTest::progressPerPiece_data()
+void FileDownloaderTest::progressEndsAtWhole()
 {
-    QTest::addColumn<int>("size");
-    QTest::addColumn<QStringList>("percents");
-    // One event per 1024-byte piece, then one for the final empty read.
-    QTest::newRow("2048") << 2048 << QStringList{"50", "100", "100"};
-    QTest::newRow("3172") << 3172 << QStringList{"32", "65", "97", "100", "100"};
-    // A last piece of a single byte ends the body without an empty read.
-    QTest::newRow("1025") << 1025 << QStringList{"100", "100"};
-    QTest::newRow("8") << 8 << QStringList{"100", "100"};
-}
-
-void FileDownloaderTest::progressPerPiece()
-{
-    QFETCH(int, size);
-    QFETCH(QStringList, percents);
-    m_server->answer(LocalHttpServer::response("HTTP/1.1 200 OK", patternBody(size)));
+    m_server->answer(LocalHttpServer::response("HTTP/1.1 200 OK", patternBody(300000)));
     FileDownloader downloader;
     Run run(downloader);
     QVERIFY(downloader.DownloadFile(m_server->url("/setup.exe"), target()));
-    QCOMPARE(run.percents(), percents);
+    const QStringList percents = run.percents();
+    QVERIFY(!percents.isEmpty());
+    QCOMPARE(percents.last(), QStringLiteral("100"));
+    for (int i = 1; i < percents.size(); ++i)
+        QVERIFY(percents[i].toInt() >= percents[i - 1].toInt());
 }
 
 void FileDownloaderTest::folders()
@@ -384,17 +536,29 @@ void FileDownloaderTest::cancelDuringTransfer()
     connect(&downloader, &FileDownloader::DownloadProgress, &downloader,
             [&downloader] { downloader.Cancel(); });
     QVERIFY(!downloader.DownloadFile(m_server->url("/setup.exe"), target()));
-    QCOMPARE(run.progress.count(), 1);
+    QVERIFY(run.progress.count() >= 1);
     QCOMPARE(run.errorTexts(), QStringList());
     QCOMPARE(run.complete.count(), 0);
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
+    // The part received is dropped; the older file stays.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"setup.exe"});
+    QCOMPARE(readAll(target()), QByteArray("an older setup"));
+}
+
+void FileDownloaderTest::cancelWhileWaiting_data()
+{
+    QTest::addColumn<bool>("checksumFirst");
+    QTest::newRow("waiting for the file") << false;
+    QTest::newRow("waiting for the checksum") << true;
 }
 
 void FileDownloaderTest::cancelWhileWaiting()
 {
+    QFETCH(bool, checksumFirst);
     // The server accepts the request and never answers.
     m_server->answer(QByteArray(), LocalHttpServer::Ending::StayOpen);
     FileDownloader downloader;
+    if (checksumFirst)
+        downloader.setChecksumUrl(m_server->url("/setup.exe.sha256"));
     Run run(downloader);
     QTimer::singleShot(200, &downloader, [&downloader] { downloader.Cancel(); });
     QElapsedTimer clock;

@@ -3,6 +3,7 @@
 #include "ScriptedDesktopServices.h"
 #include "UpdaterTexts.h"
 
+#include <QCryptographicHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -15,6 +16,7 @@ using Kind = ScriptedDesktopServices::Kind;
 namespace {
 
 const QString setupPath = QStringLiteral("/Soft/Korvelind/setup-Korvelind.exe");
+const QByteArray checksumPath = "/Soft/Korvelind/setup-Korvelind.exe.sha256";
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -44,7 +46,10 @@ private slots:
 
 private:
     QString setupFile() const { return m_dir->filePath(UpdaterTexts::setupProgram()); }
-    QStringList filesLeft() const { return QDir(m_dir->path()).entryList(QDir::Files); }
+    QStringList filesLeft() const
+    {
+        return QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden);
+    }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<LocalHttpServer> m_server;
@@ -60,6 +65,8 @@ void ProgressWindowTest::init()
     m_window = std::make_unique<Progress>(*m_services, m_dir->path());
     m_window->Text->setText(m_server->url(setupPath));
     m_window->show();
+    // The vendor publishes no checksum unless a test says otherwise.
+    m_server->answerPath(checksumPath, LocalHttpServer::response("HTTP/1.1 404 Not Found", "no"));
 }
 
 void ProgressWindowTest::cleanup()
@@ -140,26 +147,40 @@ void ProgressWindowTest::failureShowsErrorAndGoesBackToReady_data()
 {
     QTest::addColumn<QByteArray>("response");
     QTest::addColumn<int>("ending");
+    QTest::addColumn<QByteArray>("checksum"); // the answer for the published checksum
     QTest::addColumn<QString>("error");
     const auto close = int(LocalHttpServer::Ending::Close);
+    const QByteArray body(5000, 's');
+    const QByteArray ok = LocalHttpServer::response("HTTP/1.1 200 OK", body);
+    const QByteArray none = LocalHttpServer::response("HTTP/1.1 404 Not Found", "no");
+    const QByteArray otherDigest =
+        QCryptographicHash::hash("other", QCryptographicHash::Sha256).toHex();
     QTest::newRow("404") << LocalHttpServer::response("HTTP/1.1 404 Not Found", "no") << close
-                         << "The file, \"URL\" was not found!";
+                         << none << "The file, \"URL\" was not found!";
+    QTest::newRow("206") << LocalHttpServer::response("HTTP/1.1 206 Partial Content", "MZ")
+                         << close << none
+                         << UpdaterTexts::serverResponse() + "\r\rHTTP/1.1 206 Partial Content\r";
     QTest::newRow("reset") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 9000\r\n\r\n"
                                          + QByteArray(4000, 'x'))
-                           << int(LocalHttpServer::Ending::Reset)
+                           << int(LocalHttpServer::Ending::Reset) << none
                            << "The connection with the server was reset.";
     // An empty body leaves nothing to start; an older setup in the folder is never started.
-    QTest::newRow("length 0") << LocalHttpServer::response("HTTP/1.1 200 OK", "") << close
+    QTest::newRow("length 0") << LocalHttpServer::response("HTTP/1.1 200 OK", "") << close << none
                               << "Nothing to download!";
+    QTest::newRow("checksum mismatch")
+        << ok << close << LocalHttpServer::response("HTTP/1.1 200 OK", otherDigest)
+        << UpdaterTexts::checksumMismatch();
 }
 
 void ProgressWindowTest::failureShowsErrorAndGoesBackToReady()
 {
     QFETCH(QByteArray, response);
     QFETCH(int, ending);
+    QFETCH(QByteArray, checksum);
     QFETCH(QString, error);
     error.replace(QStringLiteral("URL"), m_server->url(setupPath));
     m_server->answer(response, LocalHttpServer::Ending(ending));
+    m_server->answerPath(checksumPath, checksum);
     writeFile(setupFile(), "an older setup");
 
     m_window->cmdUpdate->click();
@@ -173,10 +194,20 @@ void ProgressWindowTest::failureShowsErrorAndGoesBackToReady()
     QVERIFY(!m_services->ended());
     QCOMPARE(m_window->cmdUpdate->text(), UpdaterTexts::download());
     QCOMPARE(m_window->ProgressBar->value(), 0);
+    // The older setup stays as it was, and nothing of the failed download is left.
+    QCOMPARE(filesLeft(), QStringList{UpdaterTexts::setupProgram()});
+    QFile older(setupFile());
+    QVERIFY(older.open(QIODevice::ReadOnly));
+    QCOMPARE(older.readAll(), QByteArray("an older setup"));
 
-    // The user may try again, and this time the download works.
+    // The user may try again, and this time the download works and is checked.
     m_services->clear();
-    m_server->answer(LocalHttpServer::response("HTTP/1.1 200 OK", "MZ setup"));
+    const QByteArray setup = "MZ setup";
+    m_server->answer(LocalHttpServer::response("HTTP/1.1 200 OK", setup));
+    m_server->answerPath(checksumPath, LocalHttpServer::response(
+        "HTTP/1.1 200 OK",
+        QCryptographicHash::hash(setup, QCryptographicHash::Sha256).toHex()
+            + "  setup-Korvelind.exe\n"));
     m_window->cmdUpdate->click();
     QCOMPARE(m_services->messageTexts(), QStringList{UpdaterTexts::success()});
     QCOMPARE(m_services->callsOf(Kind::StartProgram).size(), 1);
@@ -200,6 +231,7 @@ void ProgressWindowTest::urlWithoutFileName()
     // The target is then the program folder itself: the write fails and the folder stays.
     m_server->answer(LocalHttpServer::response("HTTP/1.1 200 OK", "MZ setup"));
     writeFile(m_dir->filePath(QStringLiteral("Other.skn")), "skin");
+    m_server->answerPath("/Soft/.sha256", LocalHttpServer::response("HTTP/1.1 404 Not Found", ""));
     m_window->Text->setText(m_server->url(QStringLiteral("/Soft/")));
     m_window->cmdUpdate->click();
     const QStringList texts = m_services->messageTexts();

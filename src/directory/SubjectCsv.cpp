@@ -1,0 +1,209 @@
+#include "SubjectCsv.h"
+
+#include "Database.h"
+#include "Scoring.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <csv.h>
+#include <sqlite3.h>
+
+namespace {
+
+// The subject's fields of IDE in the order they are written.
+const QStringList ideFields = {"Code", "FName", "LName", "Sen", "Jens", "Taahol",
+                               "Tahsil", "Group", "Date", "Time"};
+// The fields a filter may name (the directory's columns).
+const QStringList filterFields = {"Code", "FName", "LName", "Group"};
+
+QStringList scoreFields()
+{
+    QStringList fields;
+    for (const Scoring::Subscale& subscale : Scoring::subscales())
+        fields << subscale.field;
+    return fields;
+}
+
+QStringList answerFields()
+{
+    QStringList fields;
+    for (int item = 1; item <= 31; ++item)
+        fields << QString::number(item);
+    return fields;
+}
+
+bool startsFormula(QChar first)
+{
+    switch (first.unicode()) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+SubjectCsv::SubjectCsv(const QString& databaseFile) : m_databaseFile(databaseFile) {}
+
+QStringList SubjectCsv::header()
+{
+    return ideFields + scoreFields() + answerFields();
+}
+
+void SubjectCsv::appendField(QByteArray& line, const char* utf8, qsizetype size)
+{
+    // A quoted field is at most twice as long as its text, plus an apostrophe and the quotes.
+    const qsizetype start = line.size();
+    line.resize(start + 2 * size + 4);
+    char* out = line.data() + start;
+    size_t written = 0;
+    if (size > 0 && startsFormula(QLatin1Char(utf8[0]))) {
+        // The apostrophe goes inside the opening quote, as if it were the text's first letter.
+        QByteArray guarded = '\'' + QByteArray::fromRawData(utf8, size);
+        written = csv_write(out, size_t(line.size() - start), guarded.constData(),
+                            size_t(guarded.size()));
+    } else {
+        written = csv_write(out, size_t(line.size() - start), utf8, size_t(size));
+    }
+    line.resize(start + qsizetype(written));
+}
+
+void SubjectCsv::appendField(QByteArray& line, QStringView text)
+{
+    const QByteArray bytes = text.toUtf8();
+    appendField(line, bytes.constData(), bytes.size());
+}
+
+bool SubjectCsv::fail(const QString& error)
+{
+    m_error = error;
+    return false;
+}
+
+namespace {
+
+// A read-only connection of its own and one statement on it, both closed on every way out.
+struct Reader
+{
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    ~Reader()
+    {
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+    }
+    QString error() const { return QString::fromUtf8(sqlite3_errmsg(db)); }
+};
+
+} // namespace
+
+bool SubjectCsv::write(const QString& target, const QString& filterField,
+                       const QString& filterValue)
+{
+    m_rows = 0;
+    m_error.clear();
+    QString field;
+    for (const QString& known : filterFields)
+        if (known.compare(filterField.trimmed(), Qt::CaseInsensitive) == 0)
+            field = known;
+    if (field.isEmpty() && !filterField.trimmed().isEmpty())
+        return fail(QStringLiteral("No field %1 to choose subjects by").arg(filterField));
+
+    // The rows are read with SQLite's own calls: each field's UTF-8 bytes go from the file
+    // into the CSV line as they are, with no conversion on the way.
+    Reader reader;
+    const QFileInfo source(m_databaseFile);
+    if (!source.isFile())
+        return fail(QStringLiteral("%1 does not exist").arg(m_databaseFile));
+    // Renaming the export over the database it is read from would destroy every subject.
+    if (QFileInfo(target).canonicalFilePath() == source.canonicalFilePath())
+        return fail(QStringLiteral("%1 is the database itself").arg(target));
+    if (sqlite3_open_v2(QFile::encodeName(m_databaseFile).constData(), &reader.db,
+                        SQLITE_OPEN_READONLY, nullptr)
+        != SQLITE_OK)
+        return fail(reader.error());
+    // Another program writing the file at that moment is waited for, as everywhere else.
+    sqlite3_busy_timeout(reader.db, 5000);
+    // One pass over the rows gains little from a large page cache; a small one keeps the
+    // export's memory the same whatever the number of subjects.
+    sqlite3_exec(reader.db, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
+    QStringList columns;
+    for (const QString& name : ideFields + scoreFields())
+        columns << QStringLiteral("IDE.") + Database::quoted(name);
+    for (const QString& name : answerFields())
+        columns << QStringLiteral("Answer.") + Database::quoted(name);
+    // A subject without an answer row is still written, with empty answers.
+    QString sql = QStringLiteral("SELECT %1 FROM IDE LEFT JOIN Answer ON Answer.Code = IDE.Code")
+                      .arg(columns.join(QLatin1Char(',')));
+    if (!field.isEmpty())
+        sql += QStringLiteral(" WHERE IDE.") + Database::quoted(field) + QStringLiteral(" = ?");
+    sql += QStringLiteral(" ORDER BY IDE.rowid");
+    const QByteArray sqlText = sql.toUtf8();
+    if (sqlite3_prepare_v2(reader.db, sqlText.constData(), int(sqlText.size()),
+                           &reader.statement, nullptr)
+        != SQLITE_OK)
+        return fail(reader.error());
+    const QByteArray value = filterValue.toUtf8();
+    if (!field.isEmpty())
+        sqlite3_bind_text(reader.statement, 1, value.constData(), int(value.size()),
+                          SQLITE_TRANSIENT);
+
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+
+    // Lines are gathered into blocks, each handed to the file in one call.
+    constexpr qsizetype blockSize = 256 * 1024;
+    QByteArray block;
+    block.reserve(blockSize + 64 * 1024);
+    block.append("\xEF\xBB\xBF");
+    const QStringList names = header();
+    for (int i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            block.append(',');
+        appendField(block, names.at(i));
+    }
+    block.append("\r\n");
+
+    const int count = sqlite3_column_count(reader.statement);
+    QElapsedTimer clock;
+    clock.start();
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(reader.statement)) == SQLITE_ROW) {
+        for (int i = 0; i < count; ++i) {
+            if (i > 0)
+                block.append(',');
+            const auto* text =
+                reinterpret_cast<const char*>(sqlite3_column_text(reader.statement, i));
+            appendField(block, text ? text : "", sqlite3_column_bytes(reader.statement, i));
+        }
+        block.append("\r\n");
+        ++m_rows;
+        if (block.size() >= blockSize) {
+            if (file.write(block) != block.size())
+                return fail(file.errorString());
+            block.resize(0); // keeps its capacity for the next block
+        }
+        if (m_serve && clock.elapsed() >= 10) {
+            m_serve();
+            clock.restart();
+        }
+    }
+    // A read that stopped early must not pass for the whole list.
+    if (step != SQLITE_DONE)
+        return fail(reader.error());
+    if (file.write(block) != block.size())
+        return fail(file.errorString());
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
+}

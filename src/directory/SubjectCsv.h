@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <functional>
+
+// Writes subjects of the main database to a CSV file that spreadsheets and statistics
+// programs open: UTF-8 with a byte-order mark, comma separated, every field quoted (quotes,
+// commas and line breaks inside a field survive), records ended by CR LF, a header row, then
+// one row per subject: code, names, particulars, group, date, time, the six scores and the
+// 31 answers, in stored order.
+//
+// Rows are read and written one at a time, never collected. The file is written beside the
+// target and renamed over it only when complete, so a failed export leaves the target as it
+// was and no partial file behind.
+class SubjectCsv
+{
+public:
+    explicit SubjectCsv(const QString& databaseFile);
+
+    // Called about every 10 ms while rows are written, so a window stays served.
+    void setServe(std::function<void()> serve) { m_serve = std::move(serve); }
+
+    // Writes the subjects whose field (Code, FName, LName or Group) equals the value, or
+    // every subject when the field is empty. False when the rows cannot be read or the file
+    // cannot be written; errorString() then says why.
+    bool write(const QString& target, const QString& filterField = QString(),
+               const QString& filterValue = QString());
+
+    qint64 rowsWritten() const { return m_rows; }
+    QString errorString() const { return m_error; }
+
+    // The header row's fields: the database's own field names.
+    static QStringList header();
+    // One field as written: a text that a spreadsheet would run as a formula (it begins with
+    // =, +, -, @, a tab or a carriage return) gets an apostrophe in front, then the field is
+    // quoted.
+    static void appendField(QByteArray& line, QStringView text);
+    static void appendField(QByteArray& line, const char* utf8, qsizetype size);
+
+private:
+    bool fail(const QString& error);
+
+    QString m_databaseFile;
+    std::function<void()> m_serve;
+    qint64 m_rows = 0;
+    QString m_error;
+};
