@@ -204,7 +204,8 @@ QString copyBytes(DatabaseCopy::ReadTransaction& reading, sqlite3_file* file, in
     // closed only when the read transaction ends.
     int in = -1;
 #ifdef Q_OS_LINUX
-    in = ::open(sqlite3_db_filename(db, "main"), O_RDONLY | O_CLOEXEC);
+    if (reading.ownsTransaction())
+        in = ::open(sqlite3_db_filename(db, "main"), O_RDONLY | O_CLOEXEC);
     if (in >= 0)
         reading.closeWhenDone(in);
 #endif

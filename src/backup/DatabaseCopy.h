@@ -28,6 +28,8 @@ public:
     sqlite3* db() const { return m_db; }
     // A handle of the caller's on the same file, closed only after the transaction ends: on
     // POSIX systems closing any handle on a file drops every lock the process holds on it.
+    // Only for a transaction this object began: another's would lose its locks at the close.
+    bool ownsTransaction() const { return m_began; }
     void closeWhenDone(int handle) { m_handles.append(handle); }
 
 private:
