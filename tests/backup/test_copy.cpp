@@ -47,15 +47,21 @@ void TestCopy::exactCopyInBlocks_data()
 {
     QTest::addColumn<qint64>("size");         // at least this large
     QTest::addColumn<QByteArray>("existing"); // already at the target
-    QTest::newRow("fresh database") << qint64(0) << QByteArray();
-    QTest::newRow("several blocks") << 5 * Backup::blockSize / 2 << QByteArray();
-    QTest::newRow("over a larger file") << qint64(0) << QByteArray(3 * Backup::blockSize, 'x');
+    // Inside a transaction the program's connection already has, the copy reads through
+    // SQLite's own handle rather than the kernel's copy.
+    QTest::addColumn<bool>("inTransaction");
+    QTest::newRow("fresh database") << qint64(0) << QByteArray() << false;
+    QTest::newRow("several blocks") << 5 * Backup::blockSize / 2 << QByteArray() << false;
+    QTest::newRow("over a larger file") << qint64(0) << QByteArray(3 * Backup::blockSize, 'x') << false;
+    QTest::newRow("several blocks, in a transaction")
+        << 5 * Backup::blockSize / 2 << QByteArray() << true;
 }
 
 void TestCopy::exactCopyInBlocks()
 {
     QFETCH(qint64, size);
     QFETCH(QByteArray, existing);
+    QFETCH(bool, inTransaction);
     TestProgramFolder folder;
     folder.growTo(size);
     const QString database = folder.context().mainDatabase();
@@ -77,8 +83,12 @@ void TestCopy::exactCopyInBlocks()
         total = all;
     };
     Backup::CopyReport report;
+    if (inTransaction)
+        folder.exec("BEGIN");
     QCOMPARE(Backup::makeBackup(database, target, options, &report), QString());
     ranDuringCopy = eventRan;
+    if (inTransaction)
+        folder.exec("COMMIT");
 
     QVERIFY(ranDuringCopy);
     QCOMPARE(report.method, Backup::Method::Bytes);
