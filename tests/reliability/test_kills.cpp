@@ -2,9 +2,11 @@
 // backup, a restore or registrations and is killed at a random moment. Afterwards the database
 // is always whole and either fully old or fully new, every subject has both rows, the next
 // start finds nothing half-made left behind, and a backup file is either the old one or whole.
-// A second case backs up while another program writes the database in WAL mode.
+// Further cases back up while another program writes the database in WAL mode, and in a
+// process that may write only small files, as on a full disk.
 
 #include "Backup.h"
+#include "BackupTexts.h"
 #include "Database.h"
 #include "FileBytes.h"
 #include "DatabaseFiles.h"
@@ -24,7 +26,12 @@
 
 #include <sqlite3.h>
 
+#include <csignal>
 #include <cstdio>
+
+#ifndef Q_OS_WIN
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -44,6 +51,17 @@ int runWorker(const QStringList& args)
         for (;;)
             if (!Backup::makeBackup(args.value(1), args.value(2)).isEmpty())
                 return 2;
+    }
+    if (kind == "smalldisk") { // smalldisk <database> <target> <bytes>: files stop growing
+#ifndef Q_OS_WIN
+        // Writing past the limit fails as on a full disk (EFBIG) instead of ending the process.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{rlim_t(args.value(3).toLongLong()), rlim_t(args.value(3).toLongLong())};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+#endif
+        const QString fault = Backup::makeBackup(args.value(1), args.value(2));
+        std::printf("%s\n", fault.toUtf8().constData());
+        return 0;
     }
     if (kind == "restore") { // restore <source> <database>: one restore
         say("ready");
@@ -112,6 +130,11 @@ public:
         QThread::usleep(quint64(microseconds));
         m_process.kill();
         m_process.waitForFinished();
+    }
+    QString output()
+    {
+        m_process.waitForFinished(60000);
+        return QString::fromUtf8(m_process.readAllStandardOutput()).trimmed();
     }
     int waitForExit()
     {
@@ -190,6 +213,7 @@ private slots:
     void killDuringRestore();
     void killDuringRegistration();
     void backupWhileAnotherProgramWritesInWalMode();
+    void backupOnAFullDisk();
 
 private:
     QRandomGenerator m_random{seed()};
@@ -336,6 +360,27 @@ void TestKills::backupWhileAnotherProgramWritesInWalMode()
     }
     writer.killAfter(0);
     folder.closeConnections();
+}
+
+// The copy cannot grow past 1 MB: the backup says the disk is full, in Persian, and leaves the
+// old backup and no half-made copy behind.
+void TestKills::backupOnAFullDisk()
+{
+#ifdef Q_OS_WIN
+    QSKIP("no file size limit for a process here");
+#endif
+    TestProgramFolder folder;
+    folder.growTo(3 * Backup::blockSize);
+    folder.closeConnections();
+    const QString database = folder.context().mainDatabase();
+    const QString back = folder.context().backupFolder();
+    QDir().mkpath(back);
+    const QString target = QDir(back).filePath("kept.mdbB");
+    writeFile(target, "the old backup");
+    Worker worker({"smalldisk", database, target, QString::number(Backup::blockSize)});
+    QCOMPARE(worker.output(), BackupTexts::diskFull());
+    QCOMPARE(readFile(target), QByteArray("the old backup"));
+    QCOMPARE(QDir(back).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.mdbB"});
 }
 
 int main(int argc, char* argv[])
