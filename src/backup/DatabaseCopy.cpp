@@ -365,8 +365,9 @@ QString copyTo(ReadTransaction& reading, const QString& target, const Backup::Co
     if (method)
         *method = chosen;
 
-    // The new file is named only now that the copy begins; a copy left by a killed program
-    // carries this name pattern and is removed at the next start.
+    // The new file is made only now that the copy begins. Where the system allows, it has no
+    // name until the byte copy is whole and is checked (fileName() names it); a copy a killed
+    // program left under this name pattern is removed at the next start.
     QTemporaryFile copy(DatabaseFiles::temporaryTemplate(target));
     errno = 0;
     if (!copy.open())

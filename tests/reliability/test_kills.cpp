@@ -125,11 +125,15 @@ public:
                 return false;
         return m_process.readLine().trimmed() == "ready";
     }
-    void killAfter(qint64 microseconds)
+    // False when the worker had already ended by itself (a restore may finish first).
+    bool killAfter(qint64 microseconds)
     {
         QThread::usleep(quint64(microseconds));
+        const bool running = m_process.state() == QProcess::Running
+            && !m_process.waitForFinished(0);
         m_process.kill();
         m_process.waitForFinished();
+        return running;
     }
     QString output()
     {
@@ -193,6 +197,13 @@ Census census(const QString& path)
     return result;
 }
 
+// Kills per case: a few for every test run, many for a soak (KORVELIND_KILLS=500).
+int kills(int usual)
+{
+    return qEnvironmentVariableIsSet("KORVELIND_KILLS") ? qEnvironmentVariableIntValue("KORVELIND_KILLS")
+                                                        : usual;
+}
+
 quint32 seed()
 {
     static const quint32 value = qEnvironmentVariableIsSet("KORVELIND_KILL_SEED")
@@ -232,10 +243,11 @@ void TestKills::killDuringBackup()
     const QByteArray live = readFile(database);
 
     int leftovers = 0;
-    for (int round = 0; round < 12; ++round) {
+    const int rounds = kills(12);
+    for (int round = 0; round < rounds; ++round) {
         Worker worker({"backup", database, target});
         QVERIFY(worker.waitUntilReady());
-        worker.killAfter(m_random.bounded(60000));
+        QVERIFY2(worker.killAfter(m_random.bounded(60000)), "the backups stopped by themselves");
         // The backup file is the old one or a whole new one (here: the same bytes).
         QCOMPARE(readFile(target), live);
         QCOMPARE(readFile(database), live);
@@ -245,7 +257,8 @@ void TestKills::killDuringBackup()
         folder.closeConnections();
         QCOMPARE(hiddenOrJournalFiles(QFileInfo(database).path()), QStringList());
     }
-    qInfo("half-made backup copies found and removed at the next start: %d of 12 kills", leftovers);
+    qInfo("half-made backup copies found and removed at the next start: %d of %d kills",
+          leftovers, rounds);
 }
 
 void TestKills::killDuringRestore()
@@ -282,7 +295,8 @@ void TestKills::killDuringRestore()
 
     int oldKept = 0;
     int leftovers = 0;
-    for (int round = 0; round < 15; ++round) {
+    const int rounds = kills(15);
+    for (int round = 0; round < rounds; ++round) {
         QFile::remove(database);
         QVERIFY(QFile::copy(pristine, database));
         Worker worker({"restore", backup, database});
@@ -302,9 +316,9 @@ void TestKills::killDuringRestore()
         QCOMPARE(hiddenOrJournalFiles(QFileInfo(database).path()), QStringList());
         QCOMPARE(census(backup).codes, after.codes); // the backup file is only read
     }
-    qInfo("restore killed 15 times over %lld us: old database kept %d times, new one %d times; "
+    qInfo("restore killed %d times over %lld us: old database kept %d times, new one %d times; "
           "half-made copies removed at the next start after %d kills",
-          span, oldKept, 15 - oldKept, leftovers);
+          rounds, span, oldKept, rounds - oldKept, leftovers);
 }
 
 void TestKills::killDuringRegistration()
@@ -314,10 +328,10 @@ void TestKills::killDuringRegistration()
     const QString database = folder.context().mainDatabase();
     int next = 1;
     int stored = 0;
-    for (int round = 0; round < 15; ++round) {
+    for (int round = 0, rounds = kills(15); round < rounds; ++round) {
         Worker worker({"register", database, QString::number(next)});
         QVERIFY(worker.waitUntilReady());
-        worker.killAfter(m_random.bounded(40000));
+        QVERIFY2(worker.killAfter(m_random.bounded(40000)), "registration stopped by itself");
         QCOMPARE(DatabaseFiles::prepare(folder.context()), QString());
         folder.closeConnections();
         const Census now = census(database);
