@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the programs and the tests need (only what is missing).
 set -euo pipefail
 packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
-          libgl-dev xvfb xauth fonts-farsiweb fonts-noto-core poppler-utils sqlite3 curl
+          libgl-dev xvfb xauth fonts-farsiweb fonts-noto-core qt6-translations-l10n poppler-utils sqlite3 curl
           libbenchmark-dev libcurl4-openssl-dev libssl-dev ca-certificates libcsv-dev
           libsqlite3-dev python3)
 missing=()

@@ -3,7 +3,7 @@
 #include "AppContext.h"
 #include "DesktopServices.h"
 #include "Frm1.h"
-#include "RecordView.h"
+#include "BoundRecordView.h"
 #include "SettingsTexts.h"
 #include "Twips.h"
 

@@ -9,7 +9,7 @@
 #include "FrmkLID.h"
 #include "About.h"
 #include "QuestionEditorPanel.h"
-#include "RecordView.h"
+#include "BoundRecordView.h"
 #include "RegistrationPanel.h"
 #include "SettingsMenuPanel.h"
 #include "TestRun.h"
@@ -26,8 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QUrl>
 
@@ -58,20 +56,17 @@ const QList<MenuButton>& menuButtons()
 }
 
 // The banner with the vendor's web address.
-QPixmap addressBanner(const QString& host)
+QString bannerText(const QString& host)
 {
-    const QString address = QUrl(host).host().isEmpty() ? host : QUrl(host).host();
-    QPixmap banner(Twips::toPixels(2700), Twips::toPixels(420));
-    banner.fill(QColor(0x1f, 0x4e, 0x79));
-    QPainter painter(&banner);
-    painter.setPen(Qt::white);
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPointSize(10);
-    painter.setFont(font);
-    painter.drawText(banner.rect(), Qt::AlignCenter, address);
-    return banner;
+    return QUrl(host).host().isEmpty() ? host : QUrl(host).host();
 }
+
+// The Help button and the banner without a theme; every skin gives them its own colours.
+const QString plainHelpLook = QStringLiteral(
+    "QPushButton#CmdHelp { background: #b8f0b0; color: #124212; border: 1px solid #5a9a50;"
+    " border-radius: 4px; }");
+const QString plainBannerLook =
+    QStringLiteral("QLabel#Picture1 { background: #1f4e79; color: #ffffff; font-weight: bold; }");
 
 } // namespace
 
@@ -184,8 +179,6 @@ void Frm1::buildLinks()
     CmdHelp = new QPushButton(QStringLiteral("Help"), this);
     CmdHelp->setObjectName(QStringLiteral("CmdHelp"));
     CmdHelp->setToolTip(QStringLiteral("براي مشاهده اين قسمت بايد به اينترنت کانکت شويد"));
-    CmdHelp->setStyleSheet(QStringLiteral("QPushButton#CmdHelp { background: #b8f0b0; color: #124212;"
-                                          " border: 1px solid #5a9a50; border-radius: 4px; }"));
     CmdHelp->setCursor(Qt::PointingHandCursor);
     Twips::place(CmdHelp, 540, 6780, 1200, 360);
     connect(CmdHelp, &QPushButton::clicked, this, [this] {
@@ -196,10 +189,14 @@ void Frm1::buildLinks()
     Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setToolTip(QStringLiteral("جهت ورود به سايت کليک کنيد"));
-    Picture1->setPixmap(addressBanner(m_context.vendorHost()));
+    Picture1->setText(bannerText(m_context.vendorHost()));
+    Picture1->setAlignment(Qt::AlignCenter);
+    QFont bannerFont = Picture1->font();
+    bannerFont.setBold(true);
+    bannerFont.setPointSize(10);
+    Picture1->setFont(bannerFont);
     Picture1->setCursor(Qt::PointingHandCursor);
-    Picture1->adjustSize();
-    Twips::move(Picture1, 540, 6285);
+    Twips::place(Picture1, 540, 6285, 2700, 420);
     Picture1->installEventFilter(this);
 
     SkinLabel21_10 = new SkinLabel(
@@ -225,13 +222,13 @@ void Frm1::buildLinks()
 void Frm1::openViews()
 {
     const QString main = m_context.mainDatabase();
-    Adodc1 = new RecordView(main, QStringLiteral("Theme"), this);
-    Adodc2 = new RecordView(main, QStringLiteral("IDE"), this);
-    Adodc3 = new RecordView(main, QStringLiteral("Answer"), this);
-    Adodc4 = new RecordView(main, QStringLiteral("Answer"), this);
-    Adodc5 = new RecordView(main, QStringLiteral("IDE"), this);
-    Adodc12 = new RecordView(main, QStringLiteral("QU"), this);
-    Adodc13 = new RecordView(m_context.settingsDatabase(), QStringLiteral("Theme"), this);
+    Adodc1 = new BoundRecordView(main, QStringLiteral("Theme"), this);
+    Adodc2 = new BoundRecordView(main, QStringLiteral("IDE"), this);
+    Adodc3 = new BoundRecordView(main, QStringLiteral("Answer"), this);
+    Adodc4 = new BoundRecordView(main, QStringLiteral("Answer"), this);
+    Adodc5 = new BoundRecordView(main, QStringLiteral("IDE"), this);
+    Adodc12 = new BoundRecordView(main, QStringLiteral("QU"), this);
+    Adodc13 = new BoundRecordView(m_context.settingsDatabase(), QStringLiteral("Theme"), this);
     for (RecordView* view : {Adodc1, Adodc2, Adodc3, Adodc4, Adodc5, Adodc12, Adodc13})
         view->open();
     Adodc1->bind(Text1, QStringLiteral("TH"));
@@ -265,6 +262,10 @@ bool Frm1::formLoad()
                             .arg(AppContext::versionMajor).arg(AppContext::versionMinor));
     Twips::move(this, 2340, 765);
     Theme::applyOnLoad(Skin1, this, Text1->text(), m_context.programFolder());
+    // A widget's own style sheet outranks the window's, so the plain look is set only when no
+    // skin dresses the two.
+    CmdHelp->setStyleSheet(Skin1.isLoaded() ? QString() : plainHelpLook);
+    Picture1->setStyleSheet(Skin1.isLoaded() ? QString() : plainBannerLook);
     Text3->setText(QStringLiteral("2"));
     return true;
 }

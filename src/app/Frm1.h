@@ -7,7 +7,7 @@
 
 class AppContext;
 class DesktopServices;
-class RecordView;
+class BoundRecordView;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -43,13 +43,13 @@ public:
     DesktopServices& services() const;
 
     // Record views, opened at load and dropped with the window.
-    RecordView* Adodc1;  // Theme: TH, Name, Adress
-    RecordView* Adodc2;  // IDE: registration
-    RecordView* Adodc3;  // Answer: any subject registered? new answer row
-    RecordView* Adodc4;  // Answer
-    RecordView* Adodc5;  // IDE: next subject code
-    RecordView* Adodc12; // QU: question editor
-    RecordView* Adodc13; // settings database Theme: logo switch
+    BoundRecordView* Adodc1;  // Theme: TH, Name, Adress
+    BoundRecordView* Adodc2;  // IDE: registration
+    BoundRecordView* Adodc3;  // Answer: any subject registered? new answer row
+    BoundRecordView* Adodc4;  // Answer
+    BoundRecordView* Adodc5;  // IDE: next subject code
+    BoundRecordView* Adodc12; // QU: question editor
+    BoundRecordView* Adodc13; // settings database Theme: logo switch
 
     // Menu frame and its buttons, top to bottom; Text3 is the exit flag.
     QFrame* Frame7;

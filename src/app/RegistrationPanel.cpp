@@ -6,7 +6,7 @@
 #include "Frm1.h"
 #include "Notice.h"
 #include "PersianDate.h"
-#include "RecordView.h"
+#include "BoundRecordView.h"
 #include "SubjectCode.h"
 #include "SubjectRegistration.h"
 #include "Twips.h"
@@ -96,7 +96,7 @@ RegistrationPanel::RegistrationPanel(Frm1& main)
     auto* ageKeys = new DigitKeyFilter(main.services(), &main, QStringLiteral("شما بايد عدد وارد كنيد"), this);
     ageKeys->watch(Text5);
 
-    RecordView* subjects = main.Adodc2;
+    BoundRecordView* subjects = main.Adodc2;
     subjects->bind(Text11, QStringLiteral("Code"));
     subjects->bind(Text6, QStringLiteral("FName"));
     subjects->bind(Text4, QStringLiteral("LName"));

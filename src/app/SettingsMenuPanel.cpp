@@ -5,7 +5,7 @@
 #include "DesktopServices.h"
 #include "Frm1.h"
 #include "QuestionEditorPanel.h"
-#include "RecordView.h"
+#include "BoundRecordView.h"
 #include "SettingsTexts.h"
 #include "ThemeListPanel.h"
 #include "Twips.h"

@@ -4,7 +4,7 @@
 #include "DesktopServices.h"
 #include "Frm1.h"
 #include "Frmskin.h"
-#include "RecordView.h"
+#include "BoundRecordView.h"
 #include "SettingsTexts.h"
 #include "Twips.h"
 

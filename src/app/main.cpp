@@ -4,6 +4,7 @@
 #include "PersianFonts.h"
 #include "ProgramFolder.h"
 #include "QtDesktopServices.h"
+#include "QtTranslations.h"
 #include "SingleInstance.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Korvelind"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
     PersianFonts::install();
+    QtTranslations::installPersian(app);
 
     QtDesktopServices services;
     const QString folder = ProgramFolder::prepare(QCoreApplication::applicationDirPath());

@@ -5,7 +5,7 @@
 #include "BackupTexts.h"
 #include "DesktopServices.h"
 #include "PersianDate.h"
-#include "RecordView.h"
+#include "BoundRecordView.h"
 #include "Theme.h"
 #include "Twips.h"
 
@@ -123,7 +123,7 @@ Frmbackup::Frmbackup(AppContext& context, QWidget* parent)
     connect(Command2, &QPushButton::clicked, Frame1, &QWidget::hide);
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
 
-    Adodc1 = new RecordView(m_context.mainDatabase(), QStringLiteral("Theme"), this);
+    Adodc1 = new BoundRecordView(m_context.mainDatabase(), QStringLiteral("Theme"), this);
     Adodc1->open();
     Adodc1->bind(Text3, QStringLiteral("TH"));
 

@@ -6,7 +6,7 @@
 
 class AppContext;
 class DesktopServices;
-class RecordView;
+class BoundRecordView;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -25,7 +25,7 @@ public:
     // True while a backup or a restore is copying.
     bool isCopying() const { return m_copying; }
 
-    RecordView* Adodc1; // Theme: TH
+    BoundRecordView* Adodc1; // Theme: TH
     QLineEdit* Text3;   // hidden, bound to TH
 
     QLineEdit* Text1; // path of the backup to write

@@ -2,18 +2,19 @@
 
 #include "AppContext.h"
 #include "Database.h"
+#include "LogoTable.h"
+#include "ScratchConnection.h"
 #include "ShippedQuestions.h"
+
+#include "SingleInstance.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
-#include <QRegularExpression>
 #include <QSqlQuery>
-#include <QUuid>
-
-#include "SingleInstance.h"
 
 #include <sqlite3.h>
 
@@ -38,97 +39,15 @@ QString quotedName(const QString& name)
     return QStringLiteral("«%1»").arg(name);
 }
 
-// A private connection for creating or checking one file; closed when it goes out of scope.
-class ScratchConnection
-{
-public:
-    ScratchConnection(const QString& path, bool readOnly)
-        : m_name(QStringLiteral("scratch:") + QUuid::createUuid().toString())
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000")
-                                      : QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
-        m_open = db.open();
-        if (!m_open)
-            m_error = Database::describeFailure(Database::resultCode(db.lastError()));
-    }
-    ~ScratchConnection()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    bool isOpen() const { return m_open; }
-    QString error() const { return m_error; }
-    // Runs statements in order inside one transaction; false at the first failure.
-    bool run(const QStringList& statements, const QList<QVariantList>& bindings = {})
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_name, false);
-        QSqlQuery query(db);
-        query.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-        db.transaction();
-        for (int i = 0; i < statements.size(); ++i) {
-            query.prepare(statements.at(i));
-            for (const QVariant& value : bindings.value(i))
-                query.addBindValue(value);
-            if (!query.exec()) {
-                m_error = Database::describeFailure(Database::resultCode(query.lastError()));
-                db.rollback();
-                return false;
-            }
-        }
-        return db.commit();
-    }
-    // SQLite's quick check over the whole file, then its shape (for a file from elsewhere).
-    QString checkWhole(const QList<TableShape>& tables)
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_name, false);
-        QSqlQuery query(db);
-        if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
-            return Database::describeFailure(Database::resultCode(query.lastError()));
-        if (query.value(0).toString() != QLatin1String("ok"))
-            return damaged();
-        query.finish();
-        return checkShape(db, tables);
-    }
-
-private:
-    QString m_name;
-    bool m_open = false;
-    QString m_error;
-};
-
-QString creatingName(const QString& path)
-{
-    return path + QStringLiteral(".creating");
-}
-
 // Builds the file under a temporary name and moves it into place only when complete,
 // so a failed creation never leaves a half-made database behind.
 bool createFile(const QString& path, const QStringList& statements,
                 const QList<QVariantList>& bindings, QString* error)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    const QString partial = creatingName(path);
-    QFile::remove(partial);
-    bool ok = false;
-    {
-        ScratchConnection connection(partial, false);
-        ok = connection.isOpen() && connection.run(statements, bindings);
-        if (!ok && error)
-            *error = connection.error();
-    }
-    if (ok && !QFile::rename(partial, path)) {
-        ok = false;
-        if (error)
-            *error = QStringLiteral("cannot move %1 into place").arg(partial);
-    }
-    if (!ok)
-        QFile::remove(partial);
-    return ok;
+    const QString fault = createDatabaseFile(path, statements, bindings);
+    if (!fault.isEmpty() && error)
+        *error = fault;
+    return fault.isEmpty();
 }
 
 // True when a unique index covers exactly the column Code of a table.
@@ -148,8 +67,15 @@ QString checkFile(const QString& path, const QList<TableShape>& tables)
         return notADatabase();
     ScratchConnection connection(path, true);
     if (!connection.isOpen())
-        return connection.error();
-    return connection.checkWhole(tables);
+        return notADatabase();
+    // SQLite's quick check over the whole file, then its shape (for a file from elsewhere).
+    QSqlQuery query(connection.db());
+    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
+        return Database::describeFailure(Database::resultCode(query.lastError()));
+    if (query.value(0).toString() != QLatin1String("ok"))
+        return damaged();
+    query.finish();
+    return checkShape(connection.db(), tables);
 }
 
 // A journal SQLite did not play back when the file was read (a writer killed before the
@@ -166,7 +92,7 @@ void removeDeadJournal(const QSqlDatabase& db, const QString& path)
         QFile::remove(journal);
         sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
     }
-    sqlite3_busy_timeout(handle, Database::busyWaitMs);
+    sqlite3_busy_timeout(handle, Database::busyTimeoutMs);
 }
 
 // At start the program's own files are checked on the shared connection the windows use
@@ -252,8 +178,7 @@ bool createSettingsDatabase(const QString& path, QString* error)
 
 bool createLogoDatabase(const QString& path, QString* error)
 {
-    return createFile(path, {QStringLiteral("CREATE TABLE Test (Establishment_Logo BLOB)")}, {},
-                      error);
+    return createFile(path, {LogoTable::createStatement}, {}, error);
 }
 
 QList<TableShape> mainTables()
@@ -279,7 +204,7 @@ QList<TableShape> settingsTables()
 
 QList<TableShape> logoTables()
 {
-    return {{QStringLiteral("Test"), {"Establishment_Logo"}}};
+    return {{LogoTable::name, {LogoTable::logoField}}};
 }
 
 QString checkShape(const QSqlDatabase& db, const QList<TableShape>& tables)

@@ -5,7 +5,7 @@
 #include "DesktopServices.h"
 #include "FrmCodeTexts.h"
 #include "Notice.h"
-#include "RecordView.h"
+#include "BoundRecordView.h"
 #include "ResultReports.h"
 #include "SubjectCsv.h"
 #include "SubjectList.h"
@@ -67,10 +67,10 @@ FrmCode::FrmCode(AppContext& context, QWidget* parent)
     setFixedSize(Twips::toPixels(9600), Twips::toPixels(6600));
 
     const QString main = m_context.mainDatabase();
-    Adodc1 = new RecordView(main, QStringLiteral("Theme"), this);
+    Adodc1 = new BoundRecordView(main, QStringLiteral("Theme"), this);
     Adodc2 = new SubjectList(main, this);
-    Adodc3 = new RecordView(main, QStringLiteral("IDE"), this);
-    Adodc4 = new RecordView(main, QStringLiteral("Answer"), this);
+    Adodc3 = new BoundRecordView(main, QStringLiteral("IDE"), this);
+    Adodc4 = new BoundRecordView(main, QStringLiteral("Answer"), this);
 
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));

@@ -9,7 +9,7 @@
 
 class AppContext;
 class DesktopServices;
-class RecordView;
+class BoundRecordView;
 class SubjectList;
 class QComboBox;
 class QGroupBox;
@@ -30,9 +30,9 @@ public:
 
     // Data of the window, opened at load and dropped with the window.
     SubjectList* Adodc2; // IDE: the grid's rows, the name lists and the active filter
-    RecordView* Adodc3;  // IDE: delete lookup
-    RecordView* Adodc4;  // Answer: delete lookup
-    RecordView* Adodc1;  // Theme: TH
+    BoundRecordView* Adodc3;  // IDE: delete lookup
+    BoundRecordView* Adodc4;  // Answer: delete lookup
+    BoundRecordView* Adodc1;  // Theme: TH
 
     QLabel* DataGrid1Caption;
     QTableView* DataGrid1;

@@ -1,21 +1,21 @@
 #include "LogoDatabase.h"
 
 #include "Database.h"
+#include "LogoTable.h"
 #include "LogoTexts.h"
+#include "ScratchConnection.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
 
 #include <sqlite3.h>
 
 namespace {
 
-const QString logoField = QStringLiteral("Establishment_Logo");
+const QString logoField = LogoTable::logoField;
 
 // How long opening waits for another program that is writing the file: short, since the
 // window waits with it and the user can simply try again.
@@ -35,7 +35,6 @@ bool isBusy(const QSqlError& error)
     const int code = Database::resultCode(error);
     return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
-const QString createTable = QStringLiteral("CREATE TABLE Test (Establishment_Logo BLOB)");
 
 QString table()
 {
@@ -47,36 +46,6 @@ QString field()
     return Database::quoted(logoField);
 }
 
-// A private connection for creating or checking the file; closed when it goes out of scope.
-class ScratchConnection
-{
-public:
-    ScratchConnection(const QString& path, bool readOnly)
-        : m_name(QStringLiteral("logotool-scratch:") + QUuid::createUuid().toString())
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        const QString wait = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(checkWaitMs);
-        db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;") + wait : wait);
-        if (!db.open())
-            m_error = db.lastError().text();
-    }
-    ~ScratchConnection()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
-    QString error() const { return m_error; }
-
-private:
-    QString m_name;
-    QString m_error;
-};
-
 // Why an existing file cannot serve as the logo database; empty when it can. Reads only.
 // *busy tells that another program holds the file, which is no fault of the file.
 QString unusableBecause(const QString& path, bool* busy)
@@ -84,8 +53,10 @@ QString unusableBecause(const QString& path, bool* busy)
     if (!Database::hasSqliteHeader(path))
         return QStringLiteral("the file is not a database file");
     ScratchConnection connection(path, true);
-    if (!connection.error().isEmpty())
+    if (!connection.isOpen())
         return connection.error();
+    // A writer is waited for only a moment: the window waits with it.
+    sqlite3_busy_timeout(Database::nativeHandle(connection.db()), checkWaitMs);
     QSqlQuery query(connection.db());
     if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next()) {
         *busy = isBusy(query.lastError());
@@ -111,26 +82,7 @@ QString unusableBecause(const QString& path, bool* busy)
 // is complete, so a failed creation leaves nothing half-made behind.
 QString create(const QString& path)
 {
-    const QString partial =
-        path + QStringLiteral(".creating-") + QUuid::createUuid().toString(QUuid::Id128);
-    QString fault;
-    {
-        ScratchConnection connection(partial, false);
-        fault = connection.error();
-        if (fault.isEmpty()) {
-            QSqlQuery query(connection.db());
-            query.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-            if (!query.exec(createTable))
-                fault = query.lastError().text();
-        }
-    }
-    if (fault.isEmpty() && !QFile::rename(partial, path)) {
-        // Another program may have created the file meanwhile; that one is used then.
-        if (!QFileInfo::exists(path))
-            fault = QStringLiteral("cannot move %1 into place").arg(partial);
-    }
-    QFile::remove(partial);
-    return fault;
+    return createDatabaseFile(path, {LogoTable::createStatement});
 }
 
 } // namespace

@@ -12,7 +12,8 @@ inline const QString retrieveCaption = QStringLiteral("Retrieve from database");
 inline const QString retrieveFile = QStringLiteral("output.jpg");
 inline const QString nothingStored = QStringLiteral("آرم ذخيره نشد");
 inline const QString clearCaption = QStringLiteral("Clear Image");
-inline const QString pictureFilter = QStringLiteral("Pictures (*.bmp;*.ico;*.jpg;*.gif)|*.bmp;*.ico;*.jpg;*.gif|");
+// The four classic picture types, and PNG, which most logos come as today.
+inline const QString pictureFilter = QStringLiteral("Pictures (*.bmp;*.ico;*.jpg;*.gif;*.png)|*.bmp;*.ico;*.jpg;*.gif;*.png|");
 inline const QString logoDatabaseFile = QStringLiteral("Sample.mdb");
 inline const QString logoTable = QStringLiteral("test");
 inline const QString choosePicture = QStringLiteral("يک تصوير انتخاب کنيد");

@@ -15,7 +15,7 @@ namespace {
 QString notAPicture(const QString& path)
 {
     return QStringLiteral("فایل انتخاب‌شده تصویری خوانا نیست. آرم باید یک فایل تصویر BMP، ICO، "
-                          "JPG یا GIF باشد:\n%1")
+                          "JPG، GIF یا PNG باشد:\n%1")
         .arg(path);
 }
 
@@ -112,7 +112,7 @@ Result read(const QString& path)
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     const QByteArray format = reader.format().toLower();
-    static const QList<QByteArray> accepted = {"bmp", "ico", "jpeg", "jpg", "gif"};
+    static const QList<QByteArray> accepted = {"bmp", "ico", "jpeg", "jpg", "gif", "png"};
     QImage image;
     bool endedEarly = false;
     if (accepted.contains(format)) {

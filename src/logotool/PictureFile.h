@@ -5,7 +5,7 @@
 #include <QString>
 
 // A picture file chosen as the logo: its bytes exactly as they lie on disk, checked to be a
-// BMP, ICO, JPEG or GIF picture that can be decoded, and small enough for the logo database.
+// BMP, ICO, JPEG, GIF or PNG picture that can be decoded, and small enough for the logo database.
 namespace PictureFile {
 
 // The largest logo file accepted (5 MB); a logo is printed a few centimetres wide.

@@ -2,6 +2,7 @@
 #include "PersianFonts.h"
 #include "ProgramFolder.h"
 #include "QtDesktopServices.h"
+#include "QtTranslations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName(Frmpicture::toolName());
     QApplication::setLayoutDirection(Qt::RightToLeft);
     PersianFonts::install();
+    QtTranslations::installPersian(app);
 
     QtDesktopServices services;
     const QString folder = ProgramFolder::prepare(QCoreApplication::applicationDirPath());

@@ -52,8 +52,12 @@ DesktopServices::Answer ScriptedDesktopServices::messageBox(QWidget* owner, cons
     record(call);
     if (!m_answers.isEmpty())
         return m_answers.dequeue();
-    return (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) ? Answer::Yes
-                                                                          : Answer::Ok;
+    // A question the test did not foresee stops it loudly, naming the question, rather than
+    // taking an answer the test never chose.
+    if (buttons != Buttons::Ok)
+        qFatal("A question was asked with no answer queued: title «%s», text «%s»",
+               qPrintable(title), qPrintable(text));
+    return Answer::Ok;
 }
 
 void ScriptedDesktopServices::notice(QWidget* owner, const QString& text, int delayMs)

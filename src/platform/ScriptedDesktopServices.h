@@ -30,8 +30,9 @@ public:
         int exitCode = 0;
     };
 
-    // Answers handed out in order; when a queue is empty: the box's first button (Ok or
-    // Yes), an empty input, an empty file name.
+    // Answers handed out in order. When a queue is empty: Ok for a box whose only button is
+    // Ok, an empty input, an empty file name; a question (a box with any other buttons) stops
+    // the test with a fatal error that names the question.
     void queueAnswer(Answer answer) { m_answers.enqueue(answer); }
     void queueInput(const QString& text) { m_inputs.enqueue(text); }
     void queueFileName(const QString& path) { m_fileNames.enqueue(path); }

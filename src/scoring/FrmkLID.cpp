@@ -4,7 +4,8 @@
 #include "AppContext.h"
 #include "DesktopServices.h"
 #include "Notice.h"
-#include "RecordView.h"
+#include "BoundRecordView.h"
+#include "ReportNames.h"
 #include "ResultReports.h"
 #include "Scoring.h"
 #include "ScoringTexts.h"
@@ -79,14 +80,14 @@ FrmkLID::FrmkLID(AppContext& context, QWidget* parent)
     setFixedSize(Twips::toPixels(10110), Twips::toPixels(5700));
 
     const QString main = m_context.mainDatabase();
-    Adodc1 = new RecordView(main, QStringLiteral("Theme"), this);
-    Adodc2 = new RecordView(main, QStringLiteral("Answer"), this);
-    Adodc3 = new RecordView(main, QStringLiteral("IDE"), this);
-    Adodc4 = new RecordView(main, QStringLiteral("Answer"), this);
-    Adodc5 = new RecordView(main, QStringLiteral("IDE"), this);
-    Adodc6 = new RecordView(main, QStringLiteral("IDE"), this);
-    Adodc13 = new RecordView(m_context.settingsDatabase(), QStringLiteral("Theme"), this);
-    Adodc21 = new RecordView(m_context.logoDatabase(), QStringLiteral("Test"), this);
+    Adodc1 = new BoundRecordView(main, QStringLiteral("Theme"), this);
+    Adodc2 = new BoundRecordView(main, QStringLiteral("Answer"), this);
+    Adodc3 = new BoundRecordView(main, QStringLiteral("IDE"), this);
+    Adodc4 = new BoundRecordView(main, QStringLiteral("Answer"), this);
+    Adodc5 = new BoundRecordView(main, QStringLiteral("IDE"), this);
+    Adodc6 = new BoundRecordView(main, QStringLiteral("IDE"), this);
+    Adodc13 = new BoundRecordView(m_context.settingsDatabase(), QStringLiteral("Theme"), this);
+    Adodc21 = new BoundRecordView(m_context.logoDatabase(), QStringLiteral("Test"), this);
 
     Text1 = hiddenBox(this, "Text1");
     Text13 = hiddenBox(this, "Text13");
@@ -302,18 +303,19 @@ void FrmkLID::onCommand1Click()
         Notice(services(), this, ScoringTexts::noCode());
         return;
     }
-    const QString filter = QStringLiteral("code='") + code + QStringLiteral("'");
+    const QString codeField = QStringLiteral("Code");
     Adodc2->reread();
-    Adodc2->setFilter(filter);
-    Adodc3->setFilter(filter);
+    Adodc2->setFilter(codeField, code);
+    Adodc3->setFilter(codeField, code);
     if (Adodc2->rowCount() == 0) {
         Notice(services(), this, ScoringTexts::noSubject());
         Frame3->hide();
         return;
     }
+    // The answers come from the answer row itself; the bound Txt3 boxes only show them.
     QStringList answers;
     for (int n = 1; n <= 31; ++n)
-        answers << Txt3.at(n)->text();
+        answers << Adodc2->text(QString::number(n));
     const QString missing = Scoring::missingItemsList(answers);
     if (!missing.isEmpty()) {
         services().messageBox(this, Scoring::missingItemsMessage(missing),
@@ -329,8 +331,8 @@ void FrmkLID::onCommand1Click()
         return;
     }
     Frame3->show();
-    Adodc3->setFilter(filter);
-    Adodc5->setFilter(filter);
+    Adodc3->setFilter(codeField, code);
+    Adodc5->setFilter(codeField, code);
     Text5->setText(code);
     const QStringList sums = Scoring::scores(answers);
     const QList<QLineEdit*> boxes = scoreBoxes();
@@ -370,9 +372,10 @@ QImage FrmkLID::logoPicture() const
 void FrmkLID::onCommand3Click()
 {
     const QString name = Text13->text();
-    ResultReports::show(ResultReports::tableDocument(Adodc6->rows(), &name, Text16->text(),
-                                                     logoPicture()),
-                        services());
+    Report::Document document =
+        ResultReports::tableDocument(Adodc6->rows(), &name, Text16->text(), logoPicture());
+    ReportNames::apply(document, ReportNames::allSubjects(QDate::currentDate()));
+    ResultReports::show(std::move(document), services());
 }
 
 void FrmkLID::onCommand6Click()

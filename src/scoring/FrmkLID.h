@@ -15,7 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class RecordView;
+class BoundRecordView;
 
 // The scoring window: scores a subject, shows the subject's data and six scores, prints the
 // results, shows a short help text and opens the manual and the training video. It replaces
@@ -27,14 +27,14 @@ public:
     explicit FrmkLID(AppContext& context, QWidget* parent = nullptr);
 
     // Record views, named after the window's data controls.
-    RecordView* Adodc1;  // Theme: TH, Name, Adress; rows of the sheet
-    RecordView* Adodc2;  // Answer: the answers being scored
-    RecordView* Adodc3;  // IDE: the subject frame
-    RecordView* Adodc4;  // Answer
-    RecordView* Adodc5;  // IDE: the score boxes
-    RecordView* Adodc6;  // IDE: rows of the all-subjects table
-    RecordView* Adodc13; // settings database Theme: the logo flag
-    RecordView* Adodc21; // logo database Test: the logo
+    BoundRecordView* Adodc1;  // Theme: TH, Name, Adress; rows of the sheet
+    BoundRecordView* Adodc2;  // Answer: the answers being scored
+    BoundRecordView* Adodc3;  // IDE: the subject frame
+    BoundRecordView* Adodc4;  // Answer
+    BoundRecordView* Adodc5;  // IDE: the score boxes
+    BoundRecordView* Adodc6;  // IDE: rows of the all-subjects table
+    BoundRecordView* Adodc13; // settings database Theme: the logo flag
+    BoundRecordView* Adodc21; // logo database Test: the logo
 
     Skin Skin1;
 

@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "RecordView.h"
+#include "ReportNames.h"
 #include "ReportPreview.h"
 #include "ScoreProfile.h"
 #include "Scoring.h"
@@ -57,6 +58,8 @@ Report::Document sheetDocument(const AppContext& context, const QHash<QString, Q
         ScoreProfile::addTo(document.layout.detail, *scores);
     document.rows = std::make_shared<Report::ListRowSource>(
         QList<QVariantMap>(qMax(0, sheetCount), QVariantMap()));
+    ReportNames::apply(document, ReportNames::sheet(values.value(QStringLiteral("Label15")),
+                                                    QDate::currentDate()));
     return document;
 }
 
@@ -93,11 +96,16 @@ Report::Document tableFor(const AppContext& context, const QString& filterField,
                           const QString& filterValue)
 {
     const QList<QVariantMap> rows = tableRows(context, filterField, filterValue);
-    if (!filterField.isEmpty())
-        return tableDocument(rows, nullptr, clinicAddress(context), QImage());
+    if (!filterField.isEmpty()) {
+        Report::Document document = tableDocument(rows, nullptr, clinicAddress(context), QImage());
+        ReportNames::apply(document, ReportNames::group(filterValue, QDate::currentDate()));
+        return document;
+    }
     const QString name = clinicName(context);
-    return tableDocument(rows, &name, clinicAddress(context),
-                         logoFlag(context) ? storedLogo(context) : QImage());
+    Report::Document document = tableDocument(rows, &name, clinicAddress(context),
+                                              logoFlag(context) ? storedLogo(context) : QImage());
+    ReportNames::apply(document, ReportNames::allSubjects(QDate::currentDate()));
+    return document;
 }
 
 QList<Report::Page> tablePages(const AppContext& context, const QString& filterField,

@@ -1,7 +1,7 @@
 #include "Scoring.h"
 
+#include "LeadingNumber.h"
 #include "ScoringTexts.h"
-#include "Theme.h"
 
 namespace Scoring {
 
@@ -21,7 +21,7 @@ const QList<Subscale>& subscales()
 
 double answerValue(const QString& text)
 {
-    return Theme::leadingNumber(text);
+    return leadingNumber(text);
 }
 
 QString missingItemsList(const QStringList& answers)

@@ -1,15 +1,17 @@
 #include "FrmTest.h"
 #include "HiddenBox.h"
 
+#include "AnswerKeys.h"
 #include "AppContext.h"
 #include "DesktopServices.h"
 #include "DigitKeyFilter.h"
 #include "Keying.h"
 #include "Notice.h"
-#include "RecordView.h"
+#include "BoundRecordView.h"
 #include "Theme.h"
 #include "Twips.h"
 
+#include <QAbstractSpinBox>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -17,6 +19,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -65,6 +71,12 @@ FrmTest::FrmTest(AppContext& context, QWidget* parent)
 
     openViews();
     formLoad();
+
+    // Keys the focused control does not use reach the window; the options and buttons use
+    // Up and Down themselves, so they are watched before they see them.
+    for (QWidget* child : findChildren<QWidget*>())
+        if (!qobject_cast<QLineEdit*>(child))
+            child->installEventFilter(this);
 }
 
 void FrmTest::buildWaitingControls()
@@ -149,8 +161,13 @@ void FrmTest::buildRunningControls()
 
     Frame2 = new QGroupBox(this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    Twips::place(Frame2, 3000, 4860, 4005, 2700);
+    auto* optionRows = new QVBoxLayout(Frame2);
+    optionRows->setContentsMargins(8, 2, 8, 2);
+    optionRows->setSpacing(0);
     m_optionGroup = new QButtonGroup(this);
+    // The subject reads the steps from a little distance: the captions are larger than the
+    // window's text, in the scale's own type.
+    const QFont captionFont(QStringLiteral("B Nazanin"), 12, QFont::Bold);
     const QStringList captions = {
         QStringLiteral("به شدت موافق"), QStringLiteral("خيلي موافق"), QStringLiteral("موافق"),
         QStringLiteral("متوسط"), QStringLiteral("مخالف"), QStringLiteral("خيلي مخالف"),
@@ -161,19 +178,21 @@ void FrmTest::buildRunningControls()
     for (int i = 0; i < Keying::optionCount; ++i) {
         auto* option = new QRadioButton(captions.at(i), Frame2);
         option->setObjectName(QStringLiteral("Option%1").arg(i + 1));
-        Twips::place(option, 300, 570 + i * 290, 3405, 270);
+        option->setFont(captionFont);
+        // A style that pads its options generously may give up some of that padding.
+        option->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        optionRows->addWidget(option);
         m_optionGroup->addButton(option, i + 1);
         *members[i] = option;
     }
     connect(m_optionGroup, &QButtonGroup::idClicked, this, &FrmTest::onOptionClick);
 
     CmdBack = button(this, "CmdBack", QStringLiteral("قبلي"));
-    Twips::place(CmdBack, 7140, 7680, 1500, 495);
     CmdNext = button(this, "CmdNext", QStringLiteral("بعدي"));
-    Twips::place(CmdNext, 1365, 7680, 1500, 495);
     CmdNext->setDefault(true);
     Command5 = button(this, "Command5", QStringLiteral("ذخيره و خروج"));
-    Twips::place(Command5, 4050, 7680, 1905, 495);
+    // Leaving sits at the bottom left, where a right-to-left dialog keeps its closing button.
+    Twips::place(Command5, 960, 7680, 1905, 495);
     for (QPushButton* other : {Command1, CmdBack, Command5})
         other->setAutoDefault(false);
 
@@ -204,12 +223,12 @@ void FrmTest::buildRunningControls()
 void FrmTest::openViews()
 {
     const QString main = m_context.mainDatabase();
-    Adodc1 = new RecordView(main, QStringLiteral("Theme"), this);
-    Adodc2 = new RecordView(main, QStringLiteral("Answer"), this);
-    Adodc3 = new RecordView(main, QStringLiteral("IDE"), this);
-    Adodc4 = new RecordView(main, QStringLiteral("Answer"), this);
-    Adodc5 = new RecordView(main, QStringLiteral("IDE"), this);
-    Adodc6 = new RecordView(main, QStringLiteral("QU"), this);
+    Adodc1 = new BoundRecordView(main, QStringLiteral("Theme"), this);
+    Adodc2 = new BoundRecordView(main, QStringLiteral("Answer"), this);
+    Adodc3 = new BoundRecordView(main, QStringLiteral("IDE"), this);
+    Adodc4 = new BoundRecordView(main, QStringLiteral("Answer"), this);
+    Adodc5 = new BoundRecordView(main, QStringLiteral("IDE"), this);
+    Adodc6 = new BoundRecordView(main, QStringLiteral("QU"), this);
     for (RecordView* view : {Adodc1, Adodc2, Adodc3, Adodc4, Adodc5, Adodc6})
         view->open();
     Adodc1->bind(Text2, QStringLiteral("TH"));
@@ -246,6 +265,21 @@ void FrmTest::formLoad()
     Text12->hide();
 }
 
+void FrmTest::placeAnswers()
+{
+    // The answers below the question, as tall as their captions need in the skin now worn
+    // (measured once shown and dressed); Back and Next flank them, Back on the right, where
+    // reading starts.
+    constexpr int top = 4860;
+    const int room = Twips::fromPixels(height()) - top - 60;
+    const int frameHeight =
+        std::clamp(Twips::fromPixels(Frame2->sizeHint().height()), std::min(2700, room), room);
+    Twips::place(Frame2, 3000, top, 4005, frameHeight);
+    const int buttonTop = top + frameHeight / 2 - 495 / 2;
+    Twips::place(CmdBack, 7140, buttonTop, 1500, 495);
+    Twips::place(CmdNext, 1365, buttonTop, 1500, 495);
+}
+
 QList<QRadioButton*> FrmTest::options() const
 {
     return {Option1, Option2, Option3, Option4, Option5, Option6, Option7};
@@ -263,11 +297,13 @@ void FrmTest::onCommand1Click()
                            static_cast<QWidget*>(CmdBack)})
         shown->show();
     setCounter(QStringLiteral("0"));
-    Text1->setFocus();
+    // The subject answers first: the focus goes to the answers, not the subject's boxes.
+    focusAnswers();
     Command1->hide();
     Command5->show();
     // Every run begins at item 1; answers stored earlier show as the items are visited.
     setCounter(QStringLiteral("1"));
+    placeAnswers(); // now that the answer frame shows its caption, the item number
 }
 
 void FrmTest::setCounter(const QString& text)
@@ -310,6 +346,51 @@ void FrmTest::goToItem(const QString& item)
     showAnswer();
     Frame2->setTitle(item);
     ShowChoice();
+    // A focus among the answers follows the choice shown for the new item.
+    if (Frame2->isAncestorOf(focusWidget()))
+        focusAnswers();
+}
+
+void FrmTest::focusAnswers()
+{
+    QRadioButton* chosen = qobject_cast<QRadioButton*>(m_optionGroup->checkedButton());
+    (chosen ? chosen : Option1)->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmTest::chooseOption(int option)
+{
+    QRadioButton* button = options().at(option - 1);
+    button->setFocus(Qt::OtherFocusReason);
+    button->click();
+}
+
+bool FrmTest::answerByKey(const QKeyEvent& event)
+{
+    if (!Frame2->isVisible())
+        return false;
+    const QWidget* focus = focusWidget();
+    if (qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus)
+        || qobject_cast<const QTextEdit*>(focus))
+        return false;
+    if (event.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
+        return false; // shortcuts stay shortcuts
+    if (const int option = AnswerKeys::optionForText(event.text())) {
+        chooseOption(option);
+        return true;
+    }
+    if (event.key() == Qt::Key_Up || event.key() == Qt::Key_Down) {
+        const int chosen = m_optionGroup->checkedId();
+        chooseOption(AnswerKeys::stepFrom(chosen, event.key() == Qt::Key_Down ? 1 : -1));
+        return true;
+    }
+    return false;
+}
+
+bool FrmTest::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && answerByKey(*static_cast<QKeyEvent*>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 void FrmTest::showAnswer()
@@ -379,6 +460,8 @@ void FrmTest::reject()
 
 void FrmTest::keyPressEvent(QKeyEvent* event)
 {
+    if (answerByKey(*event))
+        return;
     if (event->key() == Qt::Key_Escape) {
         if (Command5->isVisible())
             Command5->click();

@@ -7,6 +7,7 @@
 class AppContext;
 class DesktopServices;
 class DigitKeyFilter;
+class BoundRecordView;
 class RecordView;
 class QButtonGroup;
 class QGroupBox;
@@ -25,12 +26,12 @@ public:
     explicit FrmTest(AppContext& context, QWidget* parent = nullptr);
 
     // Record views, opened at load and dropped with the window.
-    RecordView* Adodc1; // Theme: TH
-    RecordView* Adodc2; // Answer: the subject's answer row
-    RecordView* Adodc3; // IDE: the subject's particulars
-    RecordView* Adodc4; // Answer
-    RecordView* Adodc5; // IDE
-    RecordView* Adodc6; // QU: wording of the current item
+    BoundRecordView* Adodc1; // Theme: TH
+    BoundRecordView* Adodc2; // Answer: the subject's answer row
+    BoundRecordView* Adodc3; // IDE: the subject's particulars
+    BoundRecordView* Adodc4; // Answer
+    BoundRecordView* Adodc5; // IDE
+    BoundRecordView* Adodc6; // QU: wording of the current item
 
     SkinLabel* SkinLabel3; // title of the scale
     SkinLabel* SkinLabel4; // instructions
@@ -84,6 +85,7 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildWaitingControls();
@@ -91,6 +93,7 @@ private:
     void buildRunningControls();
     void openViews();
     void formLoad();
+    void placeAnswers();
 
     void onCommand1Click();
     void onText6Change();
@@ -100,6 +103,13 @@ private:
     void onCommand5Click();
 
     void goToItem(const QString& item);
+    // The digits 1-7 choose a step, Up and Down move the choice, while the answers are shown
+    // and the focus is not in a text box. True when the key was used.
+    bool answerByKey(const QKeyEvent& event);
+    // Chooses an option as a click of the user would, and puts the focus on it.
+    void chooseOption(int option);
+    // The focus to the answer frame: onto its chosen option, or its first.
+    void focusAnswers();
     void showAnswer();
     void ShowChoice();
     void StoreChoice(int option);

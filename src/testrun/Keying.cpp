@@ -1,6 +1,6 @@
 #include "Keying.h"
 
-#include "Theme.h"
+#include "LeadingNumber.h"
 
 #include <cmath>
 
@@ -8,7 +8,7 @@ namespace Keying {
 
 int counterValue(const QString& counterText)
 {
-    const double value = Theme::leadingNumber(counterText);
+    const double value = leadingNumber(counterText);
     if (value > 1e6)
         return 1000000;
     if (value < -1e6)
@@ -35,7 +35,7 @@ int ShowChoice(const QString& answerText, const QString& counterText)
 {
     if (answerText.isEmpty())
         return clearAll;
-    const double stored = Theme::leadingNumber(answerText);
+    const double stored = leadingNumber(answerText);
     const int item = counterValue(counterText);
     for (int option = 1; option <= optionCount; ++option)
         if (keyedValue(option, item) == stored)
@@ -47,7 +47,7 @@ CounterStep classifyCounter(const QString& counterText)
 {
     if (counterText.isEmpty())
         return CounterStep::Restart;
-    const double value = Theme::leadingNumber(counterText);
+    const double value = leadingNumber(counterText);
     if (value < 0)
         return CounterStep::BelowStart;
     if (value > itemCount)

@@ -4,7 +4,7 @@
 #include "DesktopServices.h"
 #include "FrmTest.h"
 #include "Notice.h"
-#include "RecordView.h"
+#include "BoundRecordView.h"
 
 namespace TestRun {
 

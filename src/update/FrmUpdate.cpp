@@ -2,7 +2,7 @@
 
 #include "AppContext.h"
 #include "DesktopServices.h"
-#include "RecordView.h"
+#include "BoundRecordView.h"
 #include "TextFetch.h"
 #include "Theme.h"
 #include "Twips.h"
@@ -73,7 +73,7 @@ FrmUpdate::FrmUpdate(AppContext& context, QWidget* parent)
     setWindowTitle(titleWithVersion());
     Label1->setText(titleWithVersion());
     Twips::move(this, 4085, 2745);
-    Adodc1 = new RecordView(m_context.mainDatabase(), QStringLiteral("Theme"), this);
+    Adodc1 = new BoundRecordView(m_context.mainDatabase(), QStringLiteral("Theme"), this);
     Adodc1->bind(Text2, QStringLiteral("TH"));
     Adodc1->open();
     Theme::applyOnLoad(Skin1, this, Text2->text(), m_context.programFolder());

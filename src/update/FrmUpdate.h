@@ -8,7 +8,7 @@ class AppContext;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class RecordView;
+class BoundRecordView;
 class TextFetch;
 
 // The update window: asks the vendor's host for the newest version number and, when it is
@@ -30,7 +30,7 @@ public:
     QPushButton* Command2 = nullptr;
     QLineEdit* Text2 = nullptr; // hidden, bound to Theme.TH
     TextFetch* Inet1 = nullptr;
-    RecordView* Adodc1 = nullptr;
+    BoundRecordView* Adodc1 = nullptr;
     Skin Skin1;
 
 public slots:

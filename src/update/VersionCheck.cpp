@@ -1,31 +1,8 @@
 #include "VersionCheck.h"
 
-namespace VersionCheck {
+#include "LeadingNumber.h"
 
-double leadingNumber(const QString& text)
-{
-    int pos = 0;
-    while (pos < text.size()
-           && (text.at(pos) == u' ' || text.at(pos) == u'\t' || text.at(pos) == u'\n'))
-        ++pos;
-    QString number;
-    bool pointSeen = false;
-    for (; pos < text.size(); ++pos) {
-        const QChar ch = text.at(pos);
-        if (ch >= u'0' && ch <= u'9') {
-            number += ch;
-        } else if (ch == u'.' && !pointSeen) {
-            pointSeen = true;
-            number += ch;
-        } else {
-            break;
-        }
-    }
-    // QString::toDouble reads the C locale's form, never the user's.
-    bool ok = false;
-    const double value = number.toDouble(&ok);
-    return ok ? value : 0.0;
-}
+namespace VersionCheck {
 
 QString versionText(int major, int minor)
 {

@@ -5,11 +5,6 @@
 // Reading and comparing version numbers for the update check, without any window.
 namespace VersionCheck {
 
-// The number at the start of a text: blanks, tabs and line feeds are skipped, then digits and
-// at most one "." are taken up to the first other character. "." is always the decimal point,
-// whatever the user's regional settings. A text that does not start with a number gives 0.
-double leadingNumber(const QString& text);
-
 // major + "." + minor, for example "2.2".
 QString versionText(int major, int minor);
 

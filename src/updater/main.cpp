@@ -2,6 +2,7 @@
 #include "Progress.h"
 #include "ProgramFolder.h"
 #include "QtDesktopServices.h"
+#include "QtTranslations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Korvelind"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
     PersianFonts::install();
+    QtTranslations::installPersian(app);
     // Reach the vendor's site through the desktop's proxy settings, if any.
     QNetworkProxyFactory::setUseSystemConfiguration(true);
 

@@ -298,6 +298,7 @@ void TestFrmbackup::restoreBringsBackupBack()
     m_folder->exec("DELETE FROM IDE");
     m_folder->addSubject("7");
     QCOMPARE(subjectCodes(), QStringList{"7"}); // the connection is open on the old file
+    m_folder->services().queueAnswer(Answer::Yes);
     m_window->Text2->setText(backup);
     m_window->VisualButtonEx3->click();
 
@@ -326,6 +327,7 @@ void TestFrmbackup::restoreWaitsForAnotherWriter()
         QSqlQuery write(other);
         QVERIFY(write.exec("BEGIN IMMEDIATE"));
         QVERIFY(write.exec("INSERT INTO IDE (Code) VALUES ('4')"));
+        m_folder->services().queueAnswer(Answer::Yes);
         m_window->Text2->setText(backup);
         m_window->VisualButtonEx3->click();
         QVERIFY(write.exec("COMMIT"));

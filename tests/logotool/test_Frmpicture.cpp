@@ -88,7 +88,7 @@ private slots:
         f.choose(jpg);
         const auto dialogs = f.services().callsOf(Kind::OpenFile);
         QCOMPARE(dialogs.size(), 1);
-        QCOMPARE(dialogs.at(0).filter, QStringLiteral("Pictures (*.bmp *.ico *.jpg *.gif)"));
+        QCOMPARE(dialogs.at(0).filter, QStringLiteral("Pictures (*.bmp *.ico *.jpg *.gif *.png)"));
         QVERIFY(f.window->hasPicture());
         QCOMPARE(f.window->chosenFileName(), jpg);
         f.store();

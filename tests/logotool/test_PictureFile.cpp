@@ -20,6 +20,7 @@ private slots:
         QTest::newRow("bmp") << "logo.bmp" << QByteArray("BMP");
         QTest::newRow("ico") << "logo.ico" << QByteArray("ICO");
         QTest::newRow("gif") << "logo.gif" << QByteArray("GIF");
+        QTest::newRow("png") << "logo.png" << QByteArray("PNG");
         QTest::newRow("jpg named .bmp") << "logo.bmp" << QByteArray("JPG");
     }
     void picturesAreTakenByteForByte()
@@ -44,7 +45,8 @@ private slots:
         QTest::newRow("cut-off jpg") << "cut.jpg" << QByteArray() << "cut";
         // The decoder fills the missing part in grey and says so: refused as incomplete.
         QTest::newRow("jpg missing its end") << "part.jpg" << QByteArray() << "incomplete";
-        QTest::newRow("png") << "logo.png" << QByteArray() << "png";
+        QTest::newRow("text renamed .png") << "notes.png" << QByteArray("not a picture\n") << "";
+        QTest::newRow("cut-off png") << "cut.png" << QByteArray() << "cut";
         QTest::newRow("missing") << "gone.jpg" << QByteArray() << "missing";
         QTest::newRow("over the limit") << "huge.bmp" << QByteArray() << "huge";
     }
@@ -55,11 +57,10 @@ private slots:
         QFETCH(QString, kind);
         QTemporaryDir dir;
         QString path = QDir(dir.path()).filePath(name);
-        if (kind == "png") {
-            writePicture(dir.path(), name, "PNG");
-        } else if (kind == "cut") {
-            const QByteArray jpg = fileBytes(writePicture(dir.path(), name, "JPG"));
-            writeFile(dir.path(), name, jpg.left(20));
+        if (kind == "cut") {
+            const char* format = name.endsWith(".png") ? "PNG" : "JPG";
+            const QByteArray whole = fileBytes(writePicture(dir.path(), name, format));
+            writeFile(dir.path(), name, whole.left(20));
         } else if (kind == "incomplete") {
             QImage picture(240, 160, QImage::Format_RGB32);
             for (int y = 0; y < picture.height(); ++y)
@@ -87,7 +88,7 @@ private slots:
     void dialogFilterShowsThePictureTypes()
     {
         QCOMPARE(PictureFile::dialogFilter(LogoTexts::pictureFilter),
-                 QStringLiteral("Pictures (*.bmp *.ico *.jpg *.gif)"));
+                 QStringLiteral("Pictures (*.bmp *.ico *.jpg *.gif *.png)"));
         QCOMPARE(PictureFile::dialogFilter("Icons|*.ico|All files (*.*)|*.*|"),
                  QStringLiteral("Icons (*.ico);;All files (*.*)"));
     }

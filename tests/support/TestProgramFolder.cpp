@@ -2,11 +2,10 @@
 
 #include "Database.h"
 #include "DatabaseFiles.h"
+#include "TestMainDatabase.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
 
 TestProgramFolder::TestProgramFolder()
 {
@@ -42,44 +41,16 @@ void TestProgramFolder::growTo(qint64 bytes, int firstCode)
 
 void TestProgramFolder::exec(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery query(Database::connection(m_context->mainDatabase()));
-    query.prepare(sql);
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        qFatal("test SQL failed: %s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+    TestMainDatabase(m_context->mainDatabase()).exec(sql, values);
 }
 
 QVariant TestProgramFolder::scalar(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery query(Database::connection(m_context->mainDatabase()));
-    query.prepare(sql);
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    if (!query.exec() || !query.next())
-        return QVariant();
-    return query.value(0);
+    return TestMainDatabase(m_context->mainDatabase()).scalar(sql, values);
 }
 
 void TestProgramFolder::addSubject(const QString& code, const QVariantMap& ideFields,
                                    const QVariantMap& answers)
 {
-    QStringList names{QStringLiteral("Code")};
-    QVariantList values{code};
-    for (auto it = ideFields.begin(); it != ideFields.end(); ++it) {
-        names << Database::quoted(it.key());
-        values << it.value();
-    }
-    exec(QStringLiteral("INSERT INTO IDE (%1) VALUES (%2)")
-             .arg(names.join(','), QStringList(names.size(), QStringLiteral("?")).join(',')),
-         values);
-    names = QStringList{QStringLiteral("Code")};
-    values = QVariantList{code};
-    for (auto it = answers.begin(); it != answers.end(); ++it) {
-        names << Database::quoted(it.key());
-        values << it.value();
-    }
-    exec(QStringLiteral("INSERT INTO Answer (%1) VALUES (%2)")
-             .arg(names.join(','), QStringList(names.size(), QStringLiteral("?")).join(',')),
-         values);
+    TestMainDatabase(m_context->mainDatabase()).addSubject(code, ideFields, answers);
 }

@@ -150,7 +150,8 @@ private slots:
         QCOMPARE(window->SkinLbl5->text(),
                  folder.scalar("SELECT QUs FROM QU WHERE ID = '1'").toString());
         QCOMPARE(window->Text3->text(), QStringLiteral("سارا"));
-        QCOMPARE(window->focusWidget(), window->Text1);
+        // The subject answers first: the focus is on the answers, not in the subject's boxes.
+        QCOMPARE(window->focusWidget(), window->Option1);
         window->Option3->click();
         grab(window.get(), "frmtest-running");
     }
@@ -211,6 +212,140 @@ private slots:
         QCOMPARE(folder.scalar("SELECT FName FROM IDE WHERE Code = '13'").toString(),
                  QStringLiteral("Nikaa"));
         delete main;
+    }
+
+    // A key chooses a step as a click would: the same keyed value lands in the file.
+    void digitKeysChooseTheSteps_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("keypad");
+        QTest::newRow("1 on item 1") << 1 << "1" << "Option1" << "7" << false;
+        QTest::newRow("7 on item 1") << 1 << "7" << "Option7" << "1" << false;
+        QTest::newRow("Persian 3 on item 2") << 2 << QStringLiteral("۳") << "Option3" << "5" << false;
+        QTest::newRow("Persian 7 on item 16") << 16 << QStringLiteral("۷") << "Option7" << "7" << false;
+        QTest::newRow("Arabic-Indic 2 on item 24") << 24 << QStringLiteral("٢") << "Option2" << "2" << false;
+        QTest::newRow("keypad 4 on item 5") << 5 << "4" << "Option4" << "4" << true;
+    }
+    void digitKeysChooseTheSteps()
+    {
+        QFETCH(int, item);
+        QFETCH(QString, typed);
+        QFETCH(QString, option);
+        QFETCH(QString, stored);
+        QFETCH(bool, keypad);
+        StartedRun run;
+        FrmTest& window = *run.window;
+        window.Text6->setText(QString::number(item));
+        window.Option1->setFocus();
+        QTest::sendKeyEvent(QTest::Click, window.focusWidget(), Qt::Key_unknown, typed,
+                            keypad ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(checkedOptions(window), option);
+        QCOMPARE(window.focusWidget(), window.findChild<QWidget*>(option));
+        window.CmdNext->click();
+        QCOMPARE(answerInFile(run.folder, "5", item), stored);
+    }
+
+    void digitsInATextBoxAreTyping()
+    {
+        StartedRun run;
+        FrmTest& window = *run.window;
+        for (QLineEdit* box : {window.Text3, window.Text1}) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_5);
+            QTest::keyClick(box, Qt::Key_8); // no step has 8
+            QVERIFY2(checkedOptions(window).isEmpty(), qPrintable(box->objectName()));
+        }
+        QCOMPARE(window.Text3->text(), QStringLiteral("سارا58"));
+        QCOMPARE(window.Text1->text(), QStringLiteral("5")); // read-only
+        window.CmdNext->click();
+        QCOMPARE(answerInFile(run.folder, "5", 1), QString());
+        // The keys that are not steps do nothing outside a text box either.
+        window.Option2->setFocus();
+        QTest::keyClick(window.Option2, Qt::Key_8);
+        QTest::keyClick(window.Option2, Qt::Key_0);
+        QTest::keyClick(window.Option2, Qt::Key_3, Qt::ControlModifier);
+        QVERIFY(checkedOptions(window).isEmpty());
+    }
+
+    void upAndDownMoveTheChoice()
+    {
+        StartedRun run;
+        FrmTest& window = *run.window;
+        QStringList seen;
+        const auto press = [&](Qt::Key key) {
+            QTest::keyClick(window.focusWidget(), key);
+            seen << checkedOptions(window);
+        };
+        press(Qt::Key_Down); // nothing chosen: the first step
+        press(Qt::Key_Down);
+        press(Qt::Key_Down);
+        press(Qt::Key_Up);
+        QCOMPARE(seen, QStringList({"Option1", "Option2", "Option3", "Option2"}));
+        window.CmdNext->click();
+        QCOMPARE(answerInFile(run.folder, "5", 1), QStringLiteral("6"));
+
+        // On item 2, nothing chosen: Up takes the last step; the ends hold.
+        seen.clear();
+        window.Option1->setFocus();
+        press(Qt::Key_Up);
+        press(Qt::Key_Down);
+        QTest::keyClick(window.focusWidget(), Qt::Key_1);
+        press(Qt::Key_Up);
+        QCOMPARE(seen, QStringList({"Option7", "Option7", "Option1"}));
+        // With the focus on a button the keys still answer.
+        window.CmdBack->setFocus();
+        QTest::keyClick(window.CmdBack, Qt::Key_Down);
+        QCOMPARE(checkedOptions(window), QStringLiteral("Option2"));
+        window.CmdBack->click();
+        QCOMPARE(answerInFile(run.folder, "5", 2), QStringLiteral("6"));
+        // Back on item 1, the focus follows the stored choice.
+        QCOMPARE(window.focusWidget(), window.Option2);
+    }
+
+    // The captions are large enough to read and wholly shown, in every theme.
+    void answerCaptionsAreLargeAndWhole_data()
+    {
+        QTest::addColumn<int>("theme");
+        for (int theme = 0; theme <= 11; ++theme)
+            QTest::addRow("theme %d", theme) << theme;
+    }
+    void answerCaptionsAreLargeAndWhole()
+    {
+        QFETCH(int, theme);
+        TestProgramFolder folder;
+        folder.exec("UPDATE Theme SET TH = ?", {QString::number(theme)});
+        folder.addSubject("5");
+        folder.services().queueInput("5");
+        std::unique_ptr<FrmTest> window = TestRun::open(folder.context(), nullptr);
+        QVERIFY(window);
+        window->show();
+        window->Command1->click();
+        const QRect inside = window->rect();
+        QList<QWidget*> others = {window->CmdBack, window->CmdNext, window->Command5,
+                                  window->SkinLbl5, window->Frame1, window->Text6};
+        for (QRadioButton* option : window->options()) {
+            const QString name = option->objectName();
+            QVERIFY2(option->font().pointSizeF() >= 12, qPrintable(name));
+            QVERIFY2(option->width() >= option->sizeHint().width(), qPrintable(name));
+            // The caption's line fits the option's height.
+            QVERIFY2(option->height() >= QFontMetrics(option->font()).height(), qPrintable(name));
+            const QRect placed(option->mapTo(window.get(), QPoint(0, 0)), option->size());
+            QVERIFY2(inside.contains(placed), qPrintable(name));
+            QVERIFY2(window->Frame2->geometry().contains(placed), qPrintable(name));
+            for (QWidget* other : others)
+                QVERIFY2(!other->geometry().intersects(placed),
+                         qPrintable(name + " and " + other->objectName()));
+        }
+        QVERIFY(inside.contains(window->Frame2->geometry()));
+        for (QWidget* other : others)
+            QVERIFY2(inside.contains(other->geometry()), qPrintable(other->objectName()));
+        QVERIFY(!window->Frame2->geometry().intersects(window->Command5->geometry()));
+        QVERIFY(!window->Frame2->geometry().intersects(window->CmdBack->geometry()));
+        QVERIFY(!window->Frame2->geometry().intersects(window->CmdNext->geometry()));
+        grab(window.get(), QStringLiteral("frmtest-theme-%1").arg(theme));
     }
 
     void backAtItemOneRestsThenRestarts()

@@ -100,28 +100,6 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     }
 
-    void readsLeadingNumber_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<double>("number");
-        QTest::newRow("line break after") << "2.3\r\n" << 2.3;
-        QTest::newRow("plain") << "2.2" << 2.2;
-        QTest::newRow("two-digit minor") << "2.10" << 2.1;
-        QTest::newRow("html") << "<html>" << 0.0;
-        QTest::newRow("empty") << "" << 0.0;
-        QTest::newRow("blanks and letters") << "  2.5abc" << 2.5;
-        QTest::newRow("tabs and line feeds") << "\t\n 3.1" << 3.1;
-        QTest::newRow("second point stops") << "2.3.1" << 2.3;
-        QTest::newRow("comma is no point") << "2,5" << 2.0;
-        QTest::newRow("point only") << "." << 0.0;
-    }
-    void readsLeadingNumber()
-    {
-        QFETCH(QString, text);
-        QFETCH(double, number);
-        QCOMPARE(VersionCheck::leadingNumber(text), number);
-    }
-
     void loadShowsVersionAndTheme()
     {
         TestProgramFolder folder;

@@ -3,16 +3,44 @@
 #include "DesktopServices.h"
 #include "ReportRenderer.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace Report {
+
+namespace {
+const QString saveTitle = QStringLiteral("ذخیره گزارش به صورت PDF");
+
+// Page numbers in the Persian digits the rest of a Persian desktop shows.
+QString persianNumber(int number)
+{
+    return QLocale(QLocale::Persian, QLocale::Iran).toString(number);
+}
+} // namespace
+
+QRect fitIntoArea(const QSize& wanted, const QRect& available)
+{
+    // A margin keeps the window's frame and title bar on the screen as well.
+    const int margin = 24;
+    const QSize room(qMax(1, available.width() - 2 * margin),
+                     qMax(1, available.height() - 2 * margin));
+    const QSize size = wanted.boundedTo(room);
+    QRect placed(QPoint(0, 0), size);
+    placed.moveCenter(available.center());
+    return placed;
+}
 
 // Paints one page on white paper at the preview's zoom (96 dots per inch at 100%).
 class PageView : public QWidget
@@ -49,7 +77,7 @@ Preview::Preview(Document document, DesktopServices* services, QWidget* parent)
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(m_document.layout.name);
+    setWindowTitle(m_document.title.isEmpty() ? m_document.layout.name : m_document.title);
 
     // Remember where every page starts; the pages themselves are laid out when shown.
     Paginator paginator(m_document);
@@ -60,17 +88,27 @@ Preview::Preview(Document document, DesktopServices* services, QWidget* parent)
         before = paginator.state();
     }
 
-    auto button = [this](const QString& text, const char* name) {
+    auto button = [this](const QString& text, const QString& tip, const char* name,
+                         const QKeySequence& keys) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(tip);
+        b->setShortcut(keys);
         return b;
     };
-    printButton = button(tr("Print..."), "printButton");
-    pdfButton = button(tr("Save as PDF..."), "pdfButton");
-    previousButton = button(tr("Previous page"), "previousButton");
-    nextButton = button(tr("Next page"), "nextButton");
-    zoomOutButton = button(tr("Zoom out"), "zoomOutButton");
-    zoomInButton = button(tr("Zoom in"), "zoomInButton");
+    printButton = button(QStringLiteral("چاپ..."), QStringLiteral("چاپ گزارش با چاپگر (Ctrl+P)"),
+                         "printButton", QKeySequence::Print);
+    pdfButton = button(QStringLiteral("ذخیره PDF..."),
+                       QStringLiteral("ذخیره گزارش در یک فایل PDF (Ctrl+S)"), "pdfButton",
+                       QKeySequence::Save);
+    previousButton = button(QStringLiteral("صفحه قبل"), QStringLiteral("نمایش صفحه قبل گزارش"),
+                            "previousButton", QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    nextButton = button(QStringLiteral("صفحه بعد"), QStringLiteral("نمایش صفحه بعد گزارش"),
+                        "nextButton", QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    zoomOutButton = button(QStringLiteral("کوچک‌نمایی"), QStringLiteral("کوچک‌تر نشان دادن صفحه"),
+                           "zoomOutButton", QKeySequence::ZoomOut);
+    zoomInButton = button(QStringLiteral("بزرگ‌نمایی"), QStringLiteral("بزرگ‌تر نشان دادن صفحه"),
+                          "zoomInButton", QKeySequence::ZoomIn);
     pageLabel = new QLabel(this);
     pageLabel->setObjectName(QStringLiteral("pageLabel"));
 
@@ -99,8 +137,30 @@ Preview::Preview(Document document, DesktopServices* services, QWidget* parent)
     connect(zoomInButton, &QPushButton::clicked, this, [this] { setZoom(m_zoom * 1.25); });
     connect(zoomOutButton, &QPushButton::clicked, this, [this] { setZoom(m_zoom / 1.25); });
 
-    resize(900, 800);
     showPage(0);
+    fitToScreen();
+}
+
+void Preview::fitToScreen()
+{
+    QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    // The window around the page: the button row, the margins and the scroll area's frame
+    // and scroll bar.
+    const QMargins margins = layout()->contentsMargins();
+    const int frame = 2 * m_scroll->frameWidth();
+    const QSize chrome(margins.left() + margins.right() + frame
+                           + m_scroll->verticalScrollBar()->sizeHint().width(),
+                       margins.top() + margins.bottom() + layout()->spacing()
+                           + printButton->sizeHint().height() + frame);
+    // A page wider than the screen is shown smaller, so that it is seen across its width.
+    const QSize page = m_view->size();
+    const double room = fitIntoArea(page + chrome, available).width() - chrome.width();
+    if (page.width() > room && room > 0)
+        setZoom(m_zoom * room / page.width());
+    setGeometry(fitIntoArea(m_view->size() + chrome, available));
 }
 
 Page Preview::page(int index) const
@@ -120,7 +180,8 @@ void Preview::showPage(int index)
         return;
     m_current = qBound(0, index, int(m_starts.size()) - 1);
     m_view->setPage(page(m_current), m_zoom);
-    pageLabel->setText(tr("Page %1 of %2").arg(m_current + 1).arg(m_starts.size()));
+    pageLabel->setText(QStringLiteral("صفحه %1 از %2")
+                           .arg(persianNumber(m_current + 1), persianNumber(int(m_starts.size()))));
     previousButton->setEnabled(m_current > 0);
     nextButton->setEnabled(m_current + 1 < m_starts.size());
 }
@@ -151,19 +212,42 @@ void Preview::onPrint()
         renderDocument(m_document, printer);
 }
 
+QString Preview::proposedPdfPath() const
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const QString name =
+        m_document.fileName.isEmpty() ? m_document.layout.name : m_document.fileName;
+    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+}
+
 void Preview::onSavePdf()
 {
     if (!m_services)
         return;
-    QString path = m_services->saveFileName(this, tr("Save as PDF"), tr("PDF files (*.pdf)"),
-                                            m_document.layout.name + QStringLiteral(".pdf"));
+    QString path = m_services->saveFileName(this, saveTitle, QStringLiteral("فایل‌های PDF (*.pdf)"),
+                                            proposedPdfPath());
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
+    // The dialog leaves this question to its caller; the name may also have gained ".pdf".
+    if (QFileInfo::exists(path)
+        && m_services->messageBox(this,
+                                  QStringLiteral("فایل «%1» از قبل وجود دارد.\nآیا می‌خواهید "
+                                                 "آن را جایگزین کنید؟")
+                                      .arg(QDir::toNativeSeparators(path)),
+                                  saveTitle, DesktopServices::Icon::Question,
+                                  DesktopServices::Buttons::YesNo)
+               != DesktopServices::Answer::Yes)
+        return;
     QString error;
     if (!saveAsPdf(path, &error))
-        m_services->messageBox(this, error, tr("Save as PDF"), DesktopServices::Icon::Warning);
+        m_services->messageBox(this,
+                               QStringLiteral("گزارش در فایل «%1» ذخیره نشد.\n%2")
+                                   .arg(QDir::toNativeSeparators(path), error),
+                               saveTitle, DesktopServices::Icon::Warning);
 }
 
 } // namespace Report

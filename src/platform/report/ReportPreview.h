@@ -2,6 +2,7 @@
 
 #include "ReportPages.h"
 
+#include <QRect>
 #include <QVector>
 #include <QWidget>
 
@@ -14,6 +15,10 @@ class QPrinter;
 namespace Report {
 
 class PageView;
+
+// Where a window that would like `wanted` pixels goes on a screen whose free area (without
+// panels) is `available`: shrunk to fit the area, less a margin, and centred in it.
+QRect fitIntoArea(const QSize& wanted, const QRect& available);
 
 // The print-preview window: shows a document page by page, prints it and saves it as PDF.
 // It is shown non-modally and deletes itself when closed. Pages are laid out again when
@@ -33,6 +38,8 @@ public:
 
     bool saveAsPdf(const QString& path, QString* error = nullptr);
     void printTo(QPrinter& printer);
+    // The path the save dialog proposes: the report's file name in the user's documents.
+    QString proposedPdfPath() const;
 
     QPushButton* printButton = nullptr;
     QPushButton* pdfButton = nullptr;
@@ -46,6 +53,7 @@ private:
     void onPrint();
     void onSavePdf();
     void setZoom(double zoom);
+    void fitToScreen();
 
     Document m_document;
     DesktopServices* m_services;

@@ -2,16 +2,9 @@
 
 #include "Database.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPixmap>
-#include <QPlainTextEdit>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTextEdit>
 
 RecordView::RecordView(const QString& filePath, const QString& table, QObject* owner)
     : QObject(owner)
@@ -73,7 +66,7 @@ bool RecordView::reread()
     m_snapshotMax = 0;
     if (!db.isOpen() || m_columns.isEmpty()) {
         clearCurrent();
-        refreshBindings();
+        emit currentChanged();
         return fail(error.isEmpty() ? QStringLiteral("No table %1").arg(m_table) : error);
     }
     QSqlQuery query(db);
@@ -144,7 +137,7 @@ bool RecordView::loadRow(const QString& orderAndLimit, qint64 pivot)
     QSqlDatabase db = Database::connection(m_filePath);
     if (!db.isOpen() || m_columns.isEmpty()) {
         clearCurrent();
-        refreshBindings();
+        emit currentChanged();
         return false;
     }
     QString where = whereClause();
@@ -160,12 +153,12 @@ bool RecordView::loadRow(const QString& orderAndLimit, qint64 pivot)
     if (!query.exec()) {
         m_lastError = query.lastError().text();
         clearCurrent();
-        refreshBindings();
+        emit currentChanged();
         return false;
     }
     if (!query.next()) {
         clearCurrent();
-        refreshBindings();
+        emit currentChanged();
         return false;
     }
     m_rowid = query.value(0).toLongLong();
@@ -173,7 +166,7 @@ bool RecordView::loadRow(const QString& orderAndLimit, qint64 pivot)
     const QSqlRecord record = query.record();
     for (int i = 1; i < record.count(); ++i)
         m_values.insert(record.fieldName(i), query.value(i));
-    refreshBindings();
+    emit currentChanged();
     return true;
 }
 
@@ -217,7 +210,7 @@ void RecordView::append()
     m_values.clear();
     m_pending.clear();
     m_unknownFields.clear();
-    refreshBindings();
+    emit currentChanged();
 }
 
 void RecordView::setField(const QString& field, const QVariant& value)
@@ -230,10 +223,18 @@ void RecordView::setField(const QString& field, const QVariant& value)
         return;
     }
     m_pending.insert(name, value);
-    // Show the new value in every other control bound to the same field.
-    for (const Binding& binding : std::as_const(m_bindings))
-        if (binding.field == name)
-            showInControl(binding);
+    emit fieldChanged(name);
+}
+
+void RecordView::takeEdit(const QString& field, const QVariant& value)
+{
+    if (!hasCurrent())
+        return;
+    const QString name = canonicalField(field);
+    if (name.isEmpty())
+        noteUnknownField(field);
+    else
+        m_pending.insert(name, value);
 }
 
 QVariant RecordView::field(const QString& field) const
@@ -302,7 +303,7 @@ bool RecordView::deleteCurrent()
     m_lastError.clear();
     if (m_isNew) {
         clearCurrent();
-        refreshBindings();
+        emit currentChanged();
         return true;
     }
     if (m_rowid < 0)
@@ -343,89 +344,4 @@ QList<QVariantMap> RecordView::rows() const
         result.append(row);
     }
     return result;
-}
-
-void RecordView::bind(QWidget* control, const QString& field)
-{
-    Binding binding{control, canonicalField(field).isEmpty() ? field : canonicalField(field)};
-    m_bindings.append(binding);
-    connectEdits(control, binding.field);
-    showInControl(binding);
-}
-
-void RecordView::bindPicture(QWidget* control, const QString& field)
-{
-    Binding binding{control, canonicalField(field).isEmpty() ? field : canonicalField(field), true};
-    m_bindings.append(binding);
-    showInControl(binding);
-}
-
-void RecordView::connectEdits(QWidget* control, const QString& field)
-{
-    auto edited = [this, field](const QVariant& value) {
-        if (m_refreshing || !hasCurrent())
-            return;
-        const QString name = canonicalField(field);
-        if (name.isEmpty())
-            noteUnknownField(field);
-        else
-            m_pending.insert(name, value);
-    };
-    if (auto* edit = qobject_cast<QLineEdit*>(control))
-        connect(edit, &QLineEdit::textChanged, this, [edited](const QString& t) { edited(t); });
-    else if (auto* box = qobject_cast<QCheckBox*>(control))
-        connect(box, &QCheckBox::toggled, this, [edited](bool on) { edited(on ? 1 : 0); });
-    else if (auto* combo = qobject_cast<QComboBox*>(control))
-        connect(combo, &QComboBox::currentTextChanged, this,
-                [edited](const QString& t) { edited(t); });
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
-        connect(plain, &QPlainTextEdit::textChanged, this,
-                [edited, plain] { edited(plain->toPlainText()); });
-    else if (auto* rich = qobject_cast<QTextEdit*>(control))
-        connect(rich, &QTextEdit::textChanged, this,
-                [edited, rich] { edited(rich->toPlainText()); });
-}
-
-void RecordView::refreshBindings()
-{
-    for (const Binding& binding : std::as_const(m_bindings))
-        showInControl(binding);
-    emit currentChanged();
-}
-
-void RecordView::showInControl(const Binding& binding)
-{
-    QWidget* control = binding.control;
-    if (!control)
-        return;
-    const QVariant value = field(binding.field);
-    const QString text = hasCurrent() ? value.toString() : QString();
-    m_refreshing = true;
-    if (binding.picture) {
-        if (auto* label = qobject_cast<QLabel*>(control)) {
-            QPixmap picture;
-            if (hasCurrent())
-                picture.loadFromData(value.toByteArray());
-            label->setPixmap(picture);
-        }
-    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        if (edit->text() != text)
-            edit->setText(text);
-    } else if (auto* label = qobject_cast<QLabel*>(control)) {
-        label->setText(text);
-    } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
-        box->setChecked(hasCurrent() && value.toInt() != 0);
-    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
-        if (combo->isEditable())
-            combo->setEditText(text);
-        else
-            combo->setCurrentIndex(combo->findText(text));
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
-        if (plain->toPlainText() != text)
-            plain->setPlainText(text);
-    } else if (auto* rich = qobject_cast<QTextEdit*>(control)) {
-        if (rich->toPlainText() != text)
-            rich->setPlainText(text);
-    }
-    m_refreshing = false;
 }

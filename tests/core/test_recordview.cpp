@@ -2,9 +2,8 @@
 // stored order and values that look like SQL.
 #include "Database.h"
 #include "RecordView.h"
-#include "TestProgramFolder.h"
+#include "TestMainDatabase.h"
 
-#include <QLineEdit>
 #include <QTest>
 
 class TestRecordView : public QObject
@@ -12,41 +11,11 @@ class TestRecordView : public QObject
     Q_OBJECT
 
 private slots:
-    void filterNarrowsAndRereadRestores()
-    {
-        TestProgramFolder folder;
-        folder.addSubject("1", {{"FName", "Ali"}, {"Group", "A"}});
-        folder.addSubject("2", {{"FName", "Sara"}, {"Group", "B"}});
-        folder.addSubject("3", {{"FName", "Reza"}, {"Group", "B"}});
-        RecordView view(folder.context().mainDatabase(), "IDE");
-        QVERIFY(view.open());
-        QLineEdit name;
-        view.bind(&name, "FName");
-        QCOMPARE(view.rowCount(), 3);
-        QCOMPARE(name.text(), QString("Ali"));
-
-        view.setFilter("Group='B'");
-        QCOMPARE(view.rowCount(), 2);
-        QCOMPARE(name.text(), QString("Sara"));
-        QVERIFY(view.moveNext());
-        QCOMPARE(name.text(), QString("Reza"));
-        QVERIFY(!view.moveNext());
-
-        view.setFilter("Group='Z'");
-        QCOMPARE(view.rowCount(), 0);
-        QVERIFY(view.isEmpty());
-        QCOMPARE(name.text(), QString());
-
-        view.reread();
-        QCOMPARE(view.rowCount(), 3);
-        QCOMPARE(name.text(), QString("Ali"));
-    }
-
     void namesAndValuesIgnoreLetterCase()
     {
-        TestProgramFolder folder;
+        TestMainDatabase folder;
         folder.addSubject("a7", {{"FName", "Ali"}});
-        RecordView view(folder.context().mainDatabase(), "ide");
+        RecordView view(folder.path(), "ide");
         view.open();
         view.setFilter("code='A7'");
         QCOMPARE(view.rowCount(), 1);
@@ -67,10 +36,10 @@ private slots:
     void valuesThatLookLikeSql()
     {
         QFETCH(QString, name);
-        TestProgramFolder folder;
+        TestMainDatabase folder;
         folder.addSubject("1", {{"LName", name}});
         folder.addSubject("2", {{"LName", "Other"}});
-        RecordView view(folder.context().mainDatabase(), "IDE");
+        RecordView view(folder.path(), "IDE");
         view.open();
         view.setFilter("LName='" + name + "'");
         QCOMPARE(view.rowCount(), 1);
@@ -83,9 +52,9 @@ private slots:
 
     void appendThenRereadLeavesTableUnchanged()
     {
-        TestProgramFolder folder;
+        TestMainDatabase folder;
         folder.addSubject("1");
-        RecordView view(folder.context().mainDatabase(), "Answer");
+        RecordView view(folder.path(), "Answer");
         view.open();
         view.append();
         view.setField("Code", "2");
@@ -97,9 +66,9 @@ private slots:
 
     void usedCodeIsRefusedAndStoresNothing()
     {
-        TestProgramFolder folder;
+        TestMainDatabase folder;
         folder.addSubject("5", {{"FName", "First"}});
-        RecordView view(folder.context().mainDatabase(), "IDE");
+        RecordView view(folder.path(), "IDE");
         view.open();
         view.append();
         view.setField("Code", "5");
@@ -116,34 +85,26 @@ private slots:
     }
 
     // A value for a field the table lacks is never dropped in silence: the commit fails and
-    // names the field, for a new row and an edited one, whether set or typed into a box.
+    // names the field, for a new row and an edited one, and stores nothing.
     void unknownFieldFailsTheCommit_data()
     {
         QTest::addColumn<bool>("newRow");
-        QTest::addColumn<bool>("throughBox");
-        QTest::newRow("new row, set") << true << false;
-        QTest::newRow("edited row, set") << false << false;
-        QTest::newRow("edited row, typed") << false << true;
+        QTest::newRow("new row") << true;
+        QTest::newRow("edited row") << false;
     }
     void unknownFieldFailsTheCommit()
     {
         QFETCH(bool, newRow);
-        QFETCH(bool, throughBox);
-        TestProgramFolder folder;
+        TestMainDatabase folder;
         folder.addSubject("1", {{"FName", "Ali"}});
-        RecordView view(folder.context().mainDatabase(), "IDE");
+        RecordView view(folder.path(), "IDE");
         QVERIFY(view.open());
-        QLineEdit box;
-        view.bind(&box, "Nickname");
         if (newRow) {
             view.append();
             view.setField("Code", "2");
         }
         view.setField("FName", "Sara");
-        if (throughBox)
-            box.setText("Sassy");
-        else
-            view.setField("Nickname", "Sassy");
+        view.setField("Nickname", "Sassy");
         QVERIFY(!view.commit());
         QVERIFY2(view.lastError().contains("Nickname"), qPrintable(view.lastError()));
         QCOMPARE(folder.scalar("SELECT group_concat(Code || FName) FROM IDE").toString(),
@@ -157,11 +118,11 @@ private slots:
 
     void rowsComeInStoredOrderAndOtherViewsAppearAfterReread()
     {
-        TestProgramFolder folder;
+        TestMainDatabase folder;
         for (const char* code : {"30", "4", "100"})
             folder.addSubject(code);
-        RecordView first(folder.context().mainDatabase(), "IDE");
-        RecordView second(folder.context().mainDatabase(), "IDE");
+        RecordView first(folder.path(), "IDE");
+        RecordView second(folder.path(), "IDE");
         first.open();
         second.open();
         QStringList order;
@@ -181,27 +142,11 @@ private slots:
         QCOMPARE(first.text("Code"), QString("7"));
     }
 
-    void boundEditsAreCommittedOrDropped()
-    {
-        TestProgramFolder folder;
-        folder.addSubject("1", {{"FName", "Old"}});
-        RecordView view(folder.context().mainDatabase(), "IDE");
-        view.open();
-        QLineEdit box;
-        view.bind(&box, "FName");
-        box.setText("New");
-        view.reread();
-        QCOMPARE(box.text(), QString("Old"));
-        box.setText("New");
-        QVERIFY(view.commit());
-        QCOMPARE(folder.scalar("SELECT FName FROM IDE").toString(), QString("New"));
-    }
-
     void transactionKeepsTwoWritesTogether()
     {
-        TestProgramFolder folder;
+        TestMainDatabase folder;
         folder.addSubject("9");
-        const QString db = folder.context().mainDatabase();
+        const QString db = folder.path();
         RecordView ide(db, "IDE");
         RecordView answer(db, "Answer");
         ide.open();
@@ -221,10 +166,10 @@ private slots:
 
     void deleteRemovesOnlyTheCurrentRow()
     {
-        TestProgramFolder folder;
+        TestMainDatabase folder;
         folder.addSubject("1");
         folder.addSubject("2");
-        RecordView view(folder.context().mainDatabase(), "IDE");
+        RecordView view(folder.path(), "IDE");
         view.open();
         view.setFilter("Code='2'");
         QVERIFY(view.deleteCurrent());

@@ -14,8 +14,8 @@ struct sqlite3;
 // copy the file ask journalMode() first.
 namespace Database {
 
-// How long a connection waits for another program's lock on the file.
-constexpr int busyWaitMs = 5000;
+// How long every connection waits for a lock another process holds before giving up.
+constexpr int busyTimeoutMs = 5000;
 
 // The shared connection to a file, opened on first use. The file must already exist unless
 // createIfMissing is set. On failure the returned connection is not open and *error says why.

@@ -127,6 +127,10 @@ struct Document
     Layout layout;
     std::shared_ptr<RowSource> rows = std::make_shared<ListRowSource>(QList<QVariantMap>());
     FormatHook formatHook;
+    // What the preview window calls the report, and the name (without ".pdf") it proposes
+    // when the report is saved as PDF; empty: the layout's name.
+    QString title;
+    QString fileName;
 };
 
 } // namespace Report

@@ -3,19 +3,16 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
 
-class QWidget;
-
 // A live, optionally filtered row set on one table of one database file, owned by one window.
 // Rows come in stored order. The view sees the rows that existed when it was last opened or
 // re-read (plus its own inserts); rows other views add later appear after a re-read.
-// Controls bound to fields show the current row and write the user's edits back as pending
-// changes, which reach the file on commit.
+// Edits are pending until commit writes them to the file. Binding controls to fields is the
+// widget layer's part (BoundRecordView); this class needs no widgets.
 class RecordView : public QObject
 {
     Q_OBJECT
@@ -59,35 +56,29 @@ public:
     // Every visible row (filter applied), in stored order; each map has the table's fields.
     QList<QVariantMap> rows() const;
 
-    // Binds a QLineEdit, QLabel, QCheckBox, QComboBox, QPlainTextEdit or QTextEdit to a field.
-    void bind(QWidget* control, const QString& field);
-    // Binds a QLabel that shows the picture stored as bytes in a field.
-    void bindPicture(QWidget* control, const QString& field);
-
     QString lastError() const { return m_lastError; }
     // SQLite's result code of the last failed operation (see Database::resultCode); 0 when the
     // failure did not come from the database.
     int lastErrorCode() const { return m_lastErrorCode; }
 
 signals:
+    // Another row (or none) became current, or the current row was re-read.
     void currentChanged();
+    // setField changed the pending value of a field (named as the table spells it).
+    void fieldChanged(const QString& field);
+
+protected:
+    // The field as the table spells it, or empty text when the table has no such field.
+    QString canonicalField(const QString& field) const;
+    // Records a user's edit of a field as pending, without announcing it (the edited control
+    // already shows it). Ignored with no current row; an unknown field fails the next commit.
+    void takeEdit(const QString& field, const QVariant& value);
 
 private:
-    struct Binding
-    {
-        QPointer<QWidget> control;
-        QString field;
-        bool picture = false;
-    };
-
-    QString canonicalField(const QString& field) const;
     QString whereClause(bool withSnapshot = true) const;
     void bindWhere(class QSqlQuery& query) const;
     bool loadRow(const QString& sql, qint64 pivot = -1);
     void clearCurrent();
-    void refreshBindings();
-    void showInControl(const Binding& binding);
-    void connectEdits(QWidget* control, const QString& field);
     bool fail(const QString& message, int code = 0);
     void noteUnknownField(const QString& field);
 
@@ -106,8 +97,6 @@ private:
     QVariantMap m_pending; // edits not yet committed
     QStringList m_unknownFields; // edits of fields the table lacks, refused at commit
 
-    QList<Binding> m_bindings;
-    bool m_refreshing = false;
     QString m_lastError;
     int m_lastErrorCode = 0;
 };

@@ -3,7 +3,6 @@
 #include "Skin.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace Theme {
@@ -15,13 +14,6 @@ QString skinFileName(int number)
                                       "O-Universe.skn", "metallic.skn", "Paper.skn",
                                       "winaqua.skn",  "office2007.skn"};
     return (number >= 1 && number <= files.size()) ? files.at(number - 1) : QString();
-}
-
-double leadingNumber(const QString& text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?\\d*\\.?\\d+)"));
-    const QRegularExpressionMatch match = number.match(text);
-    return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
 }
 
 int selectedTheme(const QString& thText)

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The logo database's one table, shared by the logo tool that writes it and the main program
+// that creates it at first start and reads it: the clinic's logo in the first row's field.
+namespace LogoTable {
+inline const QString name = QStringLiteral("Test");
+inline const QString logoField = QStringLiteral("Establishment_Logo");
+inline const QString createStatement =
+    QStringLiteral("CREATE TABLE Test (Establishment_Logo BLOB)");
+} // namespace LogoTable

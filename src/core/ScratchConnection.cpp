@@ -1,0 +1,95 @@
+#include "ScratchConnection.h"
+
+#include "Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+ScratchConnection::ScratchConnection(const QString& path, bool readOnly)
+    : m_name(QStringLiteral("scratch:") + QUuid::createUuid().toString())
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    db.setDatabaseName(path);
+    const QString busy = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(Database::busyTimeoutMs);
+    db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;") + busy : busy);
+    m_open = db.open();
+    if (!m_open)
+        m_error = db.lastError().text();
+}
+
+ScratchConnection::~ScratchConnection()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QSqlDatabase ScratchConnection::db() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+bool ScratchConnection::run(const QStringList& statements, const QList<QVariantList>& bindings)
+{
+    QSqlDatabase connection = db();
+    QSqlQuery query(connection);
+    query.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    connection.transaction();
+    for (int i = 0; i < statements.size(); ++i) {
+        query.prepare(statements.at(i));
+        for (const QVariant& value : bindings.value(i))
+            query.addBindValue(value);
+        if (!query.exec()) {
+            m_error = query.lastError().text();
+            connection.rollback();
+            return false;
+        }
+    }
+    if (!connection.commit()) {
+        m_error = connection.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+QString ScratchConnection::checkTables(const QStringList& tables)
+{
+    QSqlQuery query(db());
+    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
+        return query.lastError().text();
+    if (query.value(0).toString() != QLatin1String("ok"))
+        return query.value(0).toString();
+    for (const QString& table : tables) {
+        query.prepare(QStringLiteral(
+            "SELECT count(*) FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"));
+        query.addBindValue(table);
+        if (!query.exec() || !query.next() || query.value(0).toInt() != 1)
+            return QStringLiteral("the table %1 is missing").arg(table);
+    }
+    return QString();
+}
+
+QString createDatabaseFile(const QString& path, const QStringList& statements,
+                           const QList<QVariantList>& bindings)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString partial =
+        path + QStringLiteral(".creating-") + QUuid::createUuid().toString(QUuid::Id128);
+    QString fault;
+    {
+        ScratchConnection connection(partial, false);
+        if (!connection.isOpen() || !connection.run(statements, bindings))
+            fault = connection.error().isEmpty() ? QStringLiteral("cannot create %1").arg(path)
+                                                 : connection.error();
+    }
+    if (fault.isEmpty() && !QFile::rename(partial, path) && !QFileInfo::exists(path))
+        fault = QStringLiteral("cannot move %1 into place").arg(partial);
+    QFile::remove(partial);
+    return fault;
+}
