@@ -296,8 +296,9 @@ void FrmkLID::onLoad()
 
 void FrmkLID::onCommand1Click()
 {
+    // Codes are stored without surrounding blanks and looked up the same way.
     const QString code =
-        services().inputBox(this, ScoringTexts::inputPrompt(), ScoringTexts::inputTitle());
+        services().inputBox(this, ScoringTexts::inputPrompt(), ScoringTexts::inputTitle()).trimmed();
     if (code.isEmpty()) {
         Notice(services(), this, ScoringTexts::noCode());
         return;
