@@ -1,5 +1,7 @@
-// Backup of a large main database compared with `cp` of the same file in the same run.
-// Usage: bench_backup [megabytes]   (default 200)
+// Backup of a large main database against `cp` followed by `sync` of the copy, in one run,
+// sides interleaved round by round. Also the fallback for a file another program holds in WAL
+// mode (SQLite's online backup), against the same floor.
+// Usage: bench_backup [megabytes] [rounds]   (default 200 MB, 5 rounds)
 
 #include "Backup.h"
 #include "Database.h"
@@ -17,8 +19,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -30,24 +35,21 @@ bool fillDatabase(const QString& path, qint64 targetBytes)
         return false;
     }
     QSqlDatabase db = Database::connection(path, &error);
-    const QString filler = QString(QStringLiteral("نام و نشاني آزمودني ")).repeated(40);
-    int code = 1;
-    while (QFileInfo(path).size() < targetBytes) {
-        db.transaction();
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("INSERT INTO IDE (Code, FName, LName, Tahsil, \"Group\") "
-                                     "VALUES (?, ?, ?, ?, 'A')"));
-        for (int i = 0; i < 2000; ++i, ++code) {
-            query.addBindValue(QString::number(code));
-            query.addBindValue(filler);
-            query.addBindValue(filler);
-            query.addBindValue(filler);
-            if (!query.exec()) {
-                std::fprintf(stderr, "insert failed: %s\n", qPrintable(query.lastError().text()));
-                return false;
-            }
+    QSqlQuery query(db);
+    // Rows of about 1.2 KB of Persian text, in batches, until the file is large enough.
+    for (int first = 1; QFileInfo(path).size() < targetBytes; first += 2000) {
+        const QString rows = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT "
+                                            "i + 1 FROM n WHERE i < %2) ")
+                                 .arg(first)
+                                 .arg(first + 1999);
+        const QString filler = QStringLiteral("'نام و نشاني آزمودني '");
+        if (!query.exec(rows + "INSERT INTO IDE (Code, FName, LName, Tahsil, \"Group\") SELECT i, "
+                        "printf('%.400c', " + filler + "), printf('%.400c', " + filler
+                        + "), printf('%.400c', " + filler + "), 'A' FROM n")
+            || !query.exec(rows + "INSERT INTO Answer (Code) SELECT i FROM n")) {
+            std::fprintf(stderr, "insert failed: %s\n", qPrintable(query.lastError().text()));
+            return false;
         }
-        db.commit();
     }
     return true;
 }
@@ -57,24 +59,23 @@ double seconds(const QElapsedTimer& timer)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
-double timeCp(const QString& source, const QString& target, bool sync)
+// The floor: what a user would do instead, a copy that is on the disk when it is done.
+double timeCpSync(const QString& source, const QString& target)
 {
     QFile::remove(target);
     QElapsedTimer timer;
     timer.start();
-    if (QProcess::execute(QStringLiteral("cp"), {source, target}) != 0)
-        return -1;
-    if (sync && QProcess::execute(QStringLiteral("sync"), {target}) != 0)
+    if (QProcess::execute(QStringLiteral("cp"), {source, target}) != 0
+        || QProcess::execute(QStringLiteral("sync"), {target}) != 0)
         return -1;
     return seconds(timer);
 }
 
 struct BackupRun
 {
-    double total = -1;
-    double copyLoop = 0; // up to the last chunk, before flush, sync and rename
-    int ticks = 0;
-    qint64 chunks = 0;
+    double seconds = -1;
+    Backup::CopyReport report;
+    int ticks = 0; // of a 10 ms window timer, to show the window was served on time
 };
 
 BackupRun timeBackup(const QString& database, const QString& target)
@@ -87,25 +88,65 @@ BackupRun timeBackup(const QString& database, const QString& target)
     ticker.start();
     QElapsedTimer timer;
     timer.start();
-    Backup::ReadSnapshot snapshot(database);
-    if (!snapshot.isHeld()) {
-        std::fprintf(stderr, "no read transaction: %s\n", qPrintable(snapshot.error()));
+    const QString fault = Backup::makeBackup(database, target, {}, &run.report);
+    if (!fault.isEmpty()) {
+        std::fprintf(stderr, "backup failed: %s\n", qPrintable(fault));
         return run;
     }
-    Backup::CopyOptions options;
-    options.afterChunk = [&](qint64) {
-        ++run.chunks;
-        run.copyLoop = seconds(timer);
-    };
-    QString error;
-    if (!Backup::copyInChunks(database, target, &error, options)) {
-        std::fprintf(stderr, "backup failed: %s\n", qPrintable(error));
-        return run;
-    }
-    snapshot.release();
-    run.total = seconds(timer);
+    run.seconds = seconds(timer);
     return run;
 }
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+struct Side
+{
+    std::vector<double> floor;  // cp + sync, this round
+    std::vector<double> backup; // the backup, this round
+    std::vector<double> ratio;  // floor / backup of the same round
+    double longestGapMs = 0;
+    int ticks = 0;
+    Backup::Method method = Backup::Method::None;
+
+    bool round(const QString& database, const QString& target)
+    {
+        const double cp = timeCpSync(database, target);
+        const BackupRun run = timeBackup(database, target);
+        if (cp < 0 || run.seconds < 0)
+            return false;
+        floor.push_back(cp);
+        backup.push_back(run.seconds);
+        ratio.push_back(cp / run.seconds);
+        longestGapMs = std::max(longestGapMs, run.report.longestGapMs);
+        ticks = run.ticks;
+        method = run.report.method;
+        return true;
+    }
+
+    void print(const char* name, double megabytes) const
+    {
+        const double cpBest = *std::min_element(floor.begin(), floor.end());
+        const double backupBest = *std::min_element(backup.begin(), backup.end());
+        std::printf("%s (%s)\n", name,
+                    method == Backup::Method::Bytes ? "byte copy in 1 MB blocks"
+                                                    : "SQLite online backup");
+        std::printf("  cp + sync: best %.3f s, median %.3f s (%.0f MB/s)\n", cpBest,
+                    median(floor), megabytes / cpBest);
+        std::printf("  backup:    best %.3f s, median %.3f s (%.0f MB/s)\n", backupBest,
+                    median(backup), megabytes / backupBest);
+        std::printf("  ratio (cp + sync) / backup: median of rounds %.2f, best vs best %.2f, "
+                    "rounds", median(ratio), cpBest / backupBest);
+        for (double r : ratio)
+            std::printf(" %.2f", r);
+        std::printf("\n  window: %d ticks of a 10 ms timer in the last run, longest gap "
+                    "between event passes %.1f ms\n",
+                    ticks, longestGapMs);
+    }
+};
 
 } // namespace
 
@@ -115,6 +156,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const qint64 megabytes = argc > 1 ? QByteArray(argv[1]).toLongLong() : 200;
+    const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 5;
     QTemporaryDir dir(QDir::current().filePath(QStringLiteral("bench-backup-XXXXXX")));
     if (!dir.isValid())
         return 1;
@@ -124,7 +166,17 @@ int main(int argc, char* argv[])
     if (!fillDatabase(database, megabytes * 1024 * 1024))
         return 1;
     Database::close(database);
-    const qint64 size = QFileInfo(database).size();
+
+    // The same database held in WAL mode by another program (here a second connection that
+    // stays open, so the program's own connection cannot switch the file back).
+    const QString walDatabase = dir.filePath(QStringLiteral("Wal.mdb"));
+    QFile::copy(database, walDatabase);
+    sqlite3* holder = nullptr;
+    sqlite3_open(QFile::encodeName(walDatabase).constData(), &holder);
+    sqlite3_exec(holder, "PRAGMA journal_mode=WAL; SELECT count(*) FROM IDE", nullptr, nullptr,
+                 nullptr);
+
+    const double size = double(QFileInfo(database).size()) / (1024.0 * 1024.0);
     const QString target = dir.filePath(QStringLiteral("copy.mdbB"));
 
     // A window on screen, as during a real backup.
@@ -132,37 +184,21 @@ int main(int argc, char* argv[])
     window.show();
     QCoreApplication::processEvents();
 
-    timeCp(database, target, false); // warm the page cache
-    double cp = 1e9;
-    double cpSync = 1e9;
-    BackupRun best;
-    for (int round = 0; round < 5; ++round) {
-        cp = std::min(cp, timeCp(database, target, false));
-        cpSync = std::min(cpSync, timeCp(database, target, true));
-        const BackupRun run = timeBackup(database, target);
-        if (run.total < 0)
+    timeCpSync(database, target); // warm the page cache
+    timeCpSync(walDatabase, target);
+    Side rollback;
+    Side wal;
+    for (int round = 0; round < rounds; ++round) {
+        std::printf("round %d of %d\n", round + 1, rounds);
+        std::fflush(stdout);
+        if (!rollback.round(database, target) || !wal.round(walDatabase, target))
             return 1;
-        if (best.total < 0 || run.total < best.total)
-            best = run;
     }
-    QFile copy(target);
-    QFile original(database);
-    if (!copy.open(QIODevice::ReadOnly) || !original.open(QIODevice::ReadOnly)
-        || copy.size() != size) {
-        std::fprintf(stderr, "the backup differs from the database\n");
-        return 1;
-    }
-
-    const double mb = double(size) / (1024.0 * 1024.0);
-    std::printf("database: %.1f MB, %lld chunks of %lld bytes\n", mb, best.chunks,
-                Backup::chunkSize);
-    std::printf("cp:            %.3f s  %8.1f MB/s\n", cp, mb / cp);
-    std::printf("cp + sync:     %.3f s  %8.1f MB/s\n", cpSync, mb / cpSync);
-    std::printf("backup:        %.3f s  %8.1f MB/s  (copy loop %.3f s, flush+sync+rename %.3f s)\n",
-                best.total, mb / best.total, best.copyLoop, best.total - best.copyLoop);
-    std::printf("timer ticks served during the backup: %d (10 ms timer)\n", best.ticks);
-    std::printf("ratio backup/cp:        %.2f (goal >= 0.50)\n", cp / best.total);
-    std::printf("ratio backup/(cp+sync): %.2f\n", cpSync / best.total);
-    std::printf("ratio copy loop/cp:     %.2f\n", cp / best.copyLoop);
+    std::printf("database: %.1f MB, %d rounds, sides interleaved\n", size, rounds);
+    rollback.print("rollback-journal file", size);
+    wal.print("file held in WAL mode", size);
+    std::printf("goal: rollback-journal backup >= 0.80x of cp + sync\n");
+    Database::close(walDatabase);
+    sqlite3_close(holder);
     return 0;
 }

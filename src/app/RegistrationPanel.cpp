@@ -1,7 +1,6 @@
 #include "RegistrationPanel.h"
 
 #include "AppContext.h"
-#include "Database.h"
 #include "DesktopServices.h"
 #include "DigitKeyFilter.h"
 #include "Frm1.h"
@@ -9,6 +8,7 @@
 #include "PersianDate.h"
 #include "BoundRecordView.h"
 #include "SubjectCode.h"
+#include "SubjectRegistration.h"
 #include "Twips.h"
 
 #include <QComboBox>
@@ -107,8 +107,6 @@ RegistrationPanel::RegistrationPanel(Frm1& main)
     subjects->bind(Text15, QStringLiteral("Taahol"));
     subjects->bind(Text16, QStringLiteral("Jens"));
     subjects->bind(Text17, QStringLiteral("Group"));
-
-    connect(main.Command1, &QPushButton::clicked, this, &RegistrationPanel::start);
 }
 
 QLineEdit* RegistrationPanel::addBox(const char* name, const QString& caption, int left, int top)
@@ -179,7 +177,9 @@ bool RegistrationPanel::checkParticulars()
         {Text7, QStringLiteral("ميزان تحصيلات آزمودني را وارد کنيد"), Text7},
     };
     for (const Check& check : checks) {
-        if (check.box->text().isEmpty()) {
+        // The code is stored without surrounding blanks, so a code of blanks alone is none.
+        const QString text = check.box == Text11 ? SubjectCodeText(Text11->text()) : check.box->text();
+        if (text.isEmpty()) {
             Notice(m_main.services(), &m_main, check.notice);
             check.focus->setFocus();
             return false;
@@ -215,34 +215,21 @@ bool RegistrationPanel::store()
              {Text16, "Jens"}, {Text17, "Group"}})
         entries.append({field, box->text()});
 
-    QString failure;
-    {
-        // Both rows are stored, or neither.
-        Database::Transaction transaction(subjects->filePath());
-        if (!transaction.isActive()) {
-            failure = QStringLiteral("The database cannot be written.");
-        } else {
-            answers->append();
-            answers->setField(QStringLiteral("Code"), Text11->text().trimmed());
-            if (!answers->commit())
-                failure = answers->lastError();
-            else if (!subjects->commit())
-                failure = subjects->lastError();
-            else if (!transaction.commit())
-                failure = QStringLiteral("The database cannot be written.");
-        }
-    }
-    if (failure.isEmpty())
+    const RegistrationResult result = StoreNewSubject(*subjects, *answers, Text11->text());
+    if (result.stored)
         return true;
 
-    // Nothing was stored: drop any row the views believe stored and keep the panel filled in.
+    // Nothing was stored: drop any row the views believe stored and keep the panel filled in
+    // as the operator left it.
     answers->reread();
     keepEntriesAsNewRow(entries);
-    if (failure.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive))
+    Text11->setText(entries.first().second);
+    if (result.codeInUse)
         Notice(m_main.services(), &m_main, QStringLiteral("فردديگري با اين کد ثبت شده"));
     else
-        m_main.services().messageBox(&m_main, failure, AppContext::programTitle(),
-                                     DesktopServices::Icon::Critical, DesktopServices::Buttons::Ok);
+        m_main.services().messageBox(&m_main, result.message,
+                                     AppContext::programTitle(), DesktopServices::Icon::Critical,
+                                     DesktopServices::Buttons::Ok);
     return false;
 }
 

@@ -2,6 +2,11 @@
 
 #include "RecordView.h"
 
+QString SubjectCodeText(const QString& typed)
+{
+    return typed.trimmed();
+}
+
 QString LeadingCodeNumber(const QString& code)
 {
     int start = 0;

@@ -4,6 +4,9 @@
 
 class RecordView;
 
+// A subject code as it is stored and looked up: the typed text without surrounding blanks.
+QString SubjectCodeText(const QString& typed);
+
 // The leading whole number of a subject code as decimal text without leading zeros
 // ("12" -> "12", "007b" -> "7", "A7" -> "0", "" -> "0"). Digits only, so codes of any length
 // are handled without overflow.

@@ -3,255 +3,242 @@
 #include "AppContext.h"
 #include "BackupTexts.h"
 #include "Database.h"
+#include "DatabaseCopy.h"
 #include "DatabaseFiles.h"
 #include "DesktopServices.h"
+#include "EventPassClock.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTemporaryFile>
+
+#include <sqlite3.h>
 
 #include <cerrno>
-#include <cstring>
 
-#ifdef Q_OS_WIN
-#include <io.h>
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
 #endif
 
 namespace Backup {
 
 namespace {
 
-QString systemError(int code)
+// How long a restore waits for another program to finish writing the database.
+constexpr int restoreLockWaitMs = 1500;
+
+// The files SQLite keeps beside a database while it writes it.
+const QStringList journalSuffixes = {QStringLiteral("-journal"), QStringLiteral("-wal"),
+                                     QStringLiteral("-shm")};
+
+// A target named through a link is written through to the file it names.
+QString resolvedTarget(const QString& target)
 {
-    return QString::fromLocal8Bit(std::strerror(code));
+    QFileInfo info(target);
+    if (info.isSymLink())
+        info = QFileInfo(info.symLinkTarget());
+    return info.absoluteFilePath();
 }
 
-// Starts writing a written range to the disk without waiting, so that the final sync finds
-// most of the copy already there.
-void startWriteBack(int handle, qint64 from, qint64 length)
-{
-#ifdef Q_OS_LINUX
-    ::sync_file_range(handle, from, length, SYNC_FILE_RANGE_WRITE);
-#else
-    Q_UNUSED(handle);
-    Q_UNUSED(from);
-    Q_UNUSED(length);
-#endif
-}
-
-bool syncToDisk(int handle)
-{
-#ifdef Q_OS_WIN
-    return _commit(handle) == 0;
-#else
-    return ::fsync(handle) == 0;
-#endif
-}
-
-// Makes a rename inside a folder survive a power cut.
-void syncFolder(const QString& folder)
+// Why a chosen restore source cannot be read as a file; empty when it can. A named pipe,
+// a device or a folder is refused before anything opens it (opening a pipe would wait).
+QString sourceFileFault(const QString& source)
 {
 #ifndef Q_OS_WIN
-    const int handle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (handle >= 0) {
-        ::fsync(handle);
-        ::close(handle);
-    }
+    struct stat status;
+    if (::stat(QFile::encodeName(source).constData(), &status) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? BackupTexts::sourceMissing()
+                                                   : describeSystemError(errno);
+    if (!S_ISREG(status.st_mode))
+        return BackupTexts::sourceNotRegular();
 #else
-    Q_UNUSED(folder);
+    const QFileInfo info(source);
+    if (!info.exists())
+        return BackupTexts::sourceMissing();
+    if (!info.isFile())
+        return BackupTexts::sourceNotRegular();
 #endif
+    return QString();
 }
 
-// Moves a file over another in one step: readers see either the old file or the new one.
-bool renameOver(const QString& from, const QString& to, QString* error)
+// A connection of its own to a file, closed when it goes out of scope.
+class Connection
 {
-#ifdef Q_OS_WIN
-    const std::wstring source = QDir::toNativeSeparators(from).toStdWString();
-    const std::wstring target = QDir::toNativeSeparators(to).toStdWString();
-    if (MoveFileExW(source.c_str(), target.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    if (error)
-        *error = qt_error_string(int(GetLastError()));
-    return false;
-#else
-    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return true;
-    if (error)
-        *error = systemError(errno);
-    return false;
-#endif
+public:
+    Connection(const QString& path, int flags, int busyWaitMs)
+    {
+        m_rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
+        if (m_rc == SQLITE_OK)
+            sqlite3_busy_timeout(m_db, busyWaitMs);
+    }
+    ~Connection() { sqlite3_close(m_db); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    sqlite3* handle() const { return m_rc == SQLITE_OK ? m_db : nullptr; }
+    int resultCode() const { return m_rc; }
+
+private:
+    sqlite3* m_db = nullptr;
+    int m_rc = SQLITE_OK;
+};
+
+void fillReport(CopyReport* report, Method method, const EventPassClock& clock)
+{
+    if (!report)
+        return;
+    report->method = method;
+    report->longestGapMs = double(clock.longestGapUs()) / 1000.0;
+}
+
+// Moves the restored copy over the database. An exclusive lock on the old file is taken
+// first: another program half-way through a write is waited for (and refused after a short
+// while), and a journal a crashed writer left is rolled back into the old file, not the new
+// one. Once the new file is in place the old file's journal files go, so that no later
+// opening plays them into it.
+QString replaceDatabase(const QString& copy, const QString& database)
+{
+    Database::close(database);
+    QString fault;
+    {
+        Connection old(database, SQLITE_OPEN_READWRITE, restoreLockWaitMs);
+        const int rc = old.handle()
+            ? sqlite3_exec(old.handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr)
+            : old.resultCode();
+        // A damaged or missing old file is simply replaced; only a writer stops the restore.
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+            return BackupTexts::databaseBusy();
+        fault = DatabaseCopy::renameOver(copy, database);
+        if (rc == SQLITE_OK)
+            sqlite3_exec(old.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    if (fault.isEmpty())
+        for (const QString& suffix : journalSuffixes)
+            QFile::remove(database + suffix);
+    return fault;
 }
 
 } // namespace
 
-bool copyInChunks(const QString& source, const QString& destination, QString* error,
-                  const CopyOptions& options)
+QString makeBackup(const QString& database, const QString& target, const CopyOptions& options,
+                   CopyReport* report)
 {
-    auto fail = [error](const QString& description) {
-        if (error)
-            *error = description;
-        return false;
-    };
+    // The window is served on a clock while the copy runs, and once at its end.
+    EventPassClock clock;
+    const QString destination = resolvedTarget(target);
+    if (sameFile(database, destination))
+        return BackupTexts::targetIsDatabase();
+    if (QFileInfo(destination).isDir())
+        return BackupTexts::targetIsFolder();
+    if (!QFileInfo(QFileInfo(destination).absolutePath()).isDir())
+        return BackupTexts::folderMissing();
 
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(in.errorString());
-    if (QFileInfo(source).isDir())
-        return fail(systemError(EISDIR));
+    QString error;
+    const QSqlDatabase db = Database::connection(database, &error);
+    sqlite3* handle = db.isOpen() ? Database::nativeHandle(db) : nullptr;
+    if (!handle)
+        return DatabaseCopy::describeSqliteError(SQLITE_CANTOPEN);
+    Method method = Method::None;
+    QString fault;
+    {
+        // Copied on the program's own connection, so no second handle drops its locks.
+        DatabaseCopy::ReadTransaction reading(handle);
+        fault = reading.isHeld()
+            ? DatabaseCopy::copyTo(reading, destination, options, clock, &method)
+            : DatabaseCopy::describeSqliteError(reading.resultCode());
+    }
+    clock.pass();
+    fillReport(report, method, clock);
+    return fault;
+}
 
-    // A link is written through to the file it names, not replaced by a plain file.
-    QFileInfo target(destination);
-    if (target.isSymLink())
-        target = QFileInfo(target.symLinkTarget());
-    if (target.isDir())
-        return fail(systemError(EISDIR));
+QString restoreBackup(const QString& source, const QString& database, const CopyOptions& options,
+                      CopyReport* report)
+{
+    // The window is served on a clock while the copy runs, and once at its end.
+    EventPassClock clock;
+    QString fault = sourceFileFault(source);
+    if (!fault.isEmpty())
+        return fault;
+    if (sameFile(source, database))
+        return BackupTexts::sourceIsDatabase();
 
-    QTemporaryFile out(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX")
-                                                         .arg(target.fileName())));
-    if (!out.open())
-        return fail(out.errorString());
-
-    // The chunks are served from blocks of whole chunks, each read and written in one call:
-    // the events still run between every two chunks, without a system call for each.
-    constexpr qint64 chunksPerBlock = 16;
-    QByteArray block(int(chunkSize * chunksPerBlock), Qt::Uninitialized);
-    qint64 blockFill = 0; // bytes of the current block read from the source
-    qint64 blockUsed = 0; // bytes of it already counted as copied chunks
-    constexpr qint64 writeBackStep = 8 * 1024 * 1024;
-    qint64 writtenBack = 0; // bytes handed to the disk so far
-
-    const qint64 length = in.size();
-    qint64 chunk = chunkSize;
-    qint64 position = 0;
-    while (position < length) {
-        // The window repaints and its timers tick while the copy runs.
-        QCoreApplication::processEvents();
-        if (length - position < chunk)
-            chunk = length - position;
-        if (blockUsed == blockFill) {
-            const qint64 wanted = qMin(qint64(block.size()), length - position);
-            const qint64 got = in.read(block.data(), wanted);
-            if (got != wanted)
-                return fail(got < 0 ? in.errorString()
-                                    : QStringLiteral("%1 became shorter while it was copied")
-                                          .arg(QDir::toNativeSeparators(source)));
-            blockFill = wanted;
-            blockUsed = 0;
-        }
-        blockUsed += chunk;
-        position += chunk;
-        if (blockUsed == blockFill) {
-            if (out.write(block.constData(), blockFill) != blockFill || !out.flush())
-                return fail(out.errorString());
-            if (position - writtenBack >= writeBackStep) {
-                startWriteBack(out.handle(), writtenBack, position - writtenBack);
-                writtenBack = position;
+    Method method = Method::None;
+    {
+        // Read-only: the chosen backup file is never changed, not even by a checkpoint.
+        Connection reader(source, SQLITE_OPEN_READONLY, restoreLockWaitMs);
+        DatabaseCopy::ReadTransaction reading(reader.handle());
+        if (!reading.isHeld()) {
+            const int rc = reader.handle() ? reading.resultCode() : reader.resultCode();
+            if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+                fault = BackupTexts::databaseBusy();
+            } else {
+                const QString why = DatabaseFiles::checkMainDatabase(source);
+                fault = BackupTexts::sourceNotBackup() + QLatin1Char('\n')
+                    + (why.isEmpty() ? DatabaseCopy::describeSqliteError(rc) : why);
+            }
+        } else {
+            // Checked in the state that is copied: the read transaction keeps writers out.
+            const QString shape = DatabaseFiles::checkMainDatabase(source);
+            if (!shape.isEmpty()) {
+                fault = BackupTexts::sourceNotBackup() + QLatin1Char('\n') + shape;
+            } else {
+                Database::close(database);
+                fault = DatabaseCopy::copyTo(reading, database, options, clock, &method,
+                                             &replaceDatabase);
             }
         }
-        if (options.afterChunk)
-            options.afterChunk(chunk);
     }
-    if (!out.flush())
-        return fail(out.errorString());
-    if (!syncToDisk(out.handle()))
-        return fail(systemError(errno));
-    // The replaced file keeps its permissions; a new one stays readable by its owner only.
-    if (target.exists())
-        out.setPermissions(target.permissions());
-    out.close();
-    in.close();
-
-    if (options.verify) {
-        const QString fault = options.verify(out.fileName());
-        if (!fault.isEmpty())
-            return fail(fault);
-    }
-    if (!renameOver(out.fileName(), target.absoluteFilePath(), error))
-        return false;
-    out.setAutoRemove(false);
-    syncFolder(target.absolutePath());
-    return true;
+    clock.pass();
+    fillReport(report, method, clock);
+    return fault;
 }
 
-QString checkRestoreSource(const QString& source)
+QString checkCopy(const QString& path)
 {
-    const QFileInfo info(source);
-    if (!info.exists())
-        return systemError(ENOENT);
-    if (info.isDir())
-        return systemError(EISDIR);
-    {
-        QFile file(source);
-        if (!file.open(QIODevice::ReadOnly))
-            return file.errorString();
-    }
-    return DatabaseFiles::checkMainDatabase(source);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return BackupTexts::copyIncomplete();
+    const QByteArray header = file.read(100);
+    if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16)))
+        return BackupTexts::copyIncomplete();
+    const auto byteAt = [&header](int i) { return quint32(quint8(header.at(i))); };
+    qint64 pageSize = (byteAt(16) << 8) | byteAt(17);
+    if (pageSize == 1)
+        pageSize = 65536;
+    const qint64 pages = (byteAt(28) << 24) | (byteAt(29) << 16) | (byteAt(30) << 8) | byteAt(31);
+    const bool rollbackJournal = byteAt(18) == 1 && byteAt(19) == 1;
+    if (pageSize < 512 || pages == 0 || pageSize * pages != file.size() || !rollbackJournal)
+        return BackupTexts::copyIncomplete();
+    return QString();
 }
 
-bool releaseDatabase(const QString& database, QString* error)
+QString describeSystemError(int error)
 {
-    Database::close(database);
-    const QFileInfo journal(database + QStringLiteral("-journal"));
-    if (journal.exists() && journal.size() > 0) {
-        if (error)
-            *error = QStringLiteral("Another program is writing %1 (%2 exists). ")
-                         .arg(QDir::toNativeSeparators(database), journal.fileName());
-        return false;
+    switch (error) {
+    case ENOSPC:
+    case EFBIG:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return BackupTexts::diskFull();
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return BackupTexts::noPermission();
+    case ENOENT:
+    case ENOTDIR:
+        return BackupTexts::folderMissing();
+    case EISDIR:
+        return BackupTexts::targetIsFolder();
+    default:
+        return BackupTexts::diskFault();
     }
-    return true;
 }
 
 bool sameFile(const QString& a, const QString& b)
 {
     const QString first = QFileInfo(a).canonicalFilePath();
     return !first.isEmpty() && first == QFileInfo(b).canonicalFilePath();
-}
-
-ReadSnapshot::ReadSnapshot(const QString& database)
-{
-    m_db = Database::connection(database, &m_error);
-    if (!m_db.isOpen())
-        return;
-    if (!m_db.transaction()) {
-        m_error = m_db.lastError().text();
-        return;
-    }
-    {
-        // The first read takes the shared lock that keeps writers out until release().
-        QSqlQuery query(m_db);
-        if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next()) {
-            m_error = query.lastError().text();
-            query.finish();
-            m_db.rollback();
-            return;
-        }
-    }
-    m_held = true;
-}
-
-ReadSnapshot::~ReadSnapshot()
-{
-    release();
-}
-
-void ReadSnapshot::release()
-{
-    if (!m_held)
-        return;
-    m_held = false;
-    // Commit rather than roll back: nothing was written through this transaction, and a
-    // write made meanwhile on the same connection must not be lost.
-    if (!m_db.commit())
-        m_db.rollback();
 }
 
 QString clockText(const QTime& time)
@@ -267,19 +254,18 @@ QString defaultBackupName(const QString& dateText, const QString& clockText)
 
 } // namespace Backup
 
-void showCopyFailure(DesktopServices& services, QWidget* owner, const QString& description)
+void showBackupFailure(DesktopServices& services, QWidget* owner, const QString& description)
 {
     services.messageBox(owner, BackupTexts::copyFailed() + QLatin1Char('\n') + description,
                         AppContext::programTitle(), DesktopServices::Icon::Critical,
                         DesktopServices::Buttons::Ok);
 }
 
-int CopyFileInChunks(DesktopServices& services, QWidget* owner, const QString& source,
-                     const QString& destination, const Backup::CopyOptions& options)
+void showRestoreFailure(DesktopServices& services, QWidget* owner, const QString& description)
 {
-    QString error;
-    if (Backup::copyInChunks(source, destination, &error, options))
-        return 1;
-    showCopyFailure(services, owner, error);
-    return 0;
+    services.messageBox(owner,
+                        BackupTexts::restoreFailed() + QLatin1Char('\n') + description
+                            + QLatin1Char('\n') + BackupTexts::databaseUntouched(),
+                        AppContext::programTitle(), DesktopServices::Icon::Critical,
+                        DesktopServices::Buttons::Ok);
 }

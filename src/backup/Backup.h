@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSqlDatabase>
 #include <QString>
 #include <QTime>
 #include <functional>
@@ -8,61 +7,56 @@
 class DesktopServices;
 class QWidget;
 
-// Copying the main database to a backup file and back.
+// Copying the main database to a backup file and back. Both directions read the source in
+// one consistent state and write the copy to a new file beside the destination, which is
+// flushed to disk, checked and then moved over the destination in one step: the destination
+// is always either the old file or the whole new one.
 namespace Backup {
 
-// Bytes copied between two turns of the event loop.
-constexpr qint64 chunkSize = 4048;
+// Bytes read and written at a time by the byte copy.
+constexpr qint64 blockSize = 1024 * 1024;
+
+enum class Method { None, Bytes, SqliteBackup };
 
 struct CopyOptions
 {
-    // Told the size of every chunk as the copy passes it (progress, tests, benchmarks).
-    std::function<void(qint64 chunk)> afterChunk;
-    // Looks at the finished copy before it replaces the destination; a non-empty answer
-    // refuses it and becomes the error description.
-    std::function<QString(const QString& copyPath)> verify;
+    // Told how far the copy is after every block (bytes, or pages for the SQLite copy).
+    std::function<void(qint64 done, qint64 total)> progress;
 };
 
-// Copies source onto destination in chunks of chunkSize bytes, letting pending window events
-// run before each chunk. The bytes go to a new file beside the destination, which is flushed
-// to disk and then moved over the destination in one step, so the destination ends as an exact
-// copy (a longer old file is replaced whole) and a failure at any point leaves it as it was.
-// Returns false with the platform's description of the fault in *error.
-bool copyInChunks(const QString& source, const QString& destination, QString* error,
-                  const CopyOptions& options = {});
+// What a copy did, for progress displays, tests and benchmarks.
+struct CopyReport
+{
+    Method method = Method::None;
+    double longestGapMs = 0; // the longest time the window went unserved
+};
 
-// Empty when a chosen file may replace the main database: it exists and is a Korvelind main
-// database (SQLite header, quick check, the four tables); else why not.
-QString checkRestoreSource(const QString& source);
+// Backs the database up to target. In rollback-journal mode the file is copied byte for byte
+// in blocks under a read transaction on the program's own connection (no writer can change it
+// meanwhile); when the file is held in WAL mode the copy goes through SQLite's online backup.
+// Either way the result is a plain database file in rollback-journal mode. Returns an empty
+// text on success, else a Persian message saying what went wrong and what to do.
+QString makeBackup(const QString& database, const QString& target,
+                   const CopyOptions& options = {}, CopyReport* report = nullptr);
 
-// Closes this program's connection to the database so that the file can be replaced (record
-// views reopen it on their next use). False with a reason when another program is half-way
-// through writing it (a non-empty rollback journal lies beside it).
-bool releaseDatabase(const QString& database, QString* error);
+// Puts a backup file in the place of the database. The source must be a regular file holding
+// a database of this program (checked through SQLite, so a "-wal" beside it counts); every
+// connection of the program to the database is closed; the copy is made beside the database
+// and moved over it only when whole, and the old file's journal, "-wal" and "-shm" are
+// removed so they cannot be played into the new file. On any failure the database is left
+// as it was. Returns an empty text on success, else a Persian message.
+QString restoreBackup(const QString& source, const QString& database,
+                      const CopyOptions& options = {}, CopyReport* report = nullptr);
+
+// Empty when a finished copy is a whole plain database file: the SQLite header, page size
+// times page count equal to the file's size, rollback-journal mode; else why not (Persian).
+QString checkCopy(const QString& path);
+
+// For the user: what a failed system call on a file means and what to do (Persian).
+QString describeSystemError(int error);
 
 // True when both paths name the same existing file.
 bool sameFile(const QString& a, const QString& b);
-
-// Holds a read transaction on the program's connection to a database for as long as it lives,
-// so that no write reaches the file while it is copied. Taking it also rolls back what a
-// crashed writer left behind, so the file itself is whole.
-class ReadSnapshot
-{
-public:
-    explicit ReadSnapshot(const QString& database);
-    ~ReadSnapshot();
-    ReadSnapshot(const ReadSnapshot&) = delete;
-    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
-
-    bool isHeld() const { return m_held; }
-    QString error() const { return m_error; }
-    void release();
-
-private:
-    QSqlDatabase m_db;
-    bool m_held = false;
-    QString m_error;
-};
 
 // The clock text of the backup window: hour without a leading zero, ".", two-digit minutes.
 QString clockText(const QTime& time);
@@ -71,10 +65,7 @@ QString defaultBackupName(const QString& dateText, const QString& clockText);
 
 } // namespace Backup
 
-// Copies a file in chunks (see Backup::copyInChunks). Returns 1 on success; on failure shows
-// the copy error with the platform's description to the owner and returns 0.
-int CopyFileInChunks(DesktopServices& services, QWidget* owner, const QString& source,
-                     const QString& destination, const Backup::CopyOptions& options = {});
-
-// The message of a failed copy or restore, with the description of the fault.
-void showCopyFailure(DesktopServices& services, QWidget* owner, const QString& description);
+// The messages of a failed backup and a failed restore: the heading, a line break and the
+// description of the fault.
+void showBackupFailure(DesktopServices& services, QWidget* owner, const QString& description);
+void showRestoreFailure(DesktopServices& services, QWidget* owner, const QString& description);

@@ -25,8 +25,23 @@ inline QString restoreQuestion() { return QStringLiteral("آيا ميخواهي�
 inline QString restoreDone() { return QStringLiteral("بازيابي اطلاعات انجام شد"); }
 inline QString restoreRefused() { return QStringLiteral("عدم موفقيت در بازيابي اطلاعات "); }
 inline QString copyFailed() { return QStringLiteral("اشکال در ايجاد نسخه پشتيباني"); }
-inline QString dialogErrorTitle() { return QStringLiteral("Error"); }
-inline QString closeOtherWindows() { return QStringLiteral("تمامي فرم ها را ببندبد به جز فرم اصلي و اين پنجره"); }
+
+// Our own texts for what can go wrong while copying, each saying what to do.
+inline QString restoreFailed() { return QStringLiteral("اشکال در بازيابي اطلاعات"); }
+inline QString databaseUntouched() { return QStringLiteral("اطلاعات فعلي برنامه دست نخورده ماند."); }
+inline QString sourceMissing() { return QStringLiteral("پرونده پشتيبان پيدا نشد. مسير آن را بررسي کنيد."); }
+inline QString sourceNotRegular() { return QStringLiteral("مسير انتخاب شده يک پرونده معمولي نيست (پوشه، دستگاه يا لوله است). يک پرونده پشتيبان انتخاب کنيد."); }
+inline QString sourceIsDatabase() { return QStringLiteral("اين پرونده همان پايگاه داده برنامه است. پرونده پشتيبان ديگري انتخاب کنيد."); }
+inline QString sourceNotBackup() { return QStringLiteral("اين پرونده نسخه پشتيبان اين برنامه نيست:"); }
+inline QString targetIsDatabase() { return QStringLiteral("مسير نسخه پشتيبان همان پايگاه داده برنامه است. نام ديگري انتخاب کنيد."); }
+inline QString targetIsFolder() { return QStringLiteral("مسير نسخه پشتيبان يک پوشه است. نام يک پرونده را وارد کنيد."); }
+inline QString folderMissing() { return QStringLiteral("پوشه مقصد پيدا نشد. پوشه ديگري انتخاب کنيد."); }
+inline QString diskFull() { return QStringLiteral("فضاي خالي ديسک کافي نيست. فضاي ديسک را خالي کنيد يا محل ديگري انتخاب کنيد و دوباره امتحان کنيد."); }
+inline QString noPermission() { return QStringLiteral("اجازه نوشتن در اين محل نيست. محل ديگري انتخاب کنيد."); }
+inline QString diskFault() { return QStringLiteral("خواندن يا نوشتن روي ديسک انجام نشد. ديسک را بررسي کنيد و دوباره امتحان کنيد."); }
+inline QString databaseBusy() { return QStringLiteral("پايگاه داده در دست برنامه ديگري است. آن برنامه را ببنديد و دوباره امتحان کنيد."); }
+inline QString databaseDamaged() { return QStringLiteral("پايگاه داده آسيب ديده است و از آن نسخه پشتيبان تهيه نشد."); }
+inline QString copyIncomplete() { return QStringLiteral("نسخه تهيه شده کامل نبود و کنار گذاشته شد. دوباره امتحان کنيد."); }
 // The help panel, line by line.
 inline QString helpText()
 {

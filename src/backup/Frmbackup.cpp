@@ -3,7 +3,6 @@
 #include "AppContext.h"
 #include "Backup.h"
 #include "BackupTexts.h"
-#include "DatabaseFiles.h"
 #include "DesktopServices.h"
 #include "PersianDate.h"
 #include "BoundRecordView.h"
@@ -212,28 +211,11 @@ void Frmbackup::onBackupClick()
 
 void Frmbackup::runBackup(const QString& target)
 {
-    const QString database = m_context.mainDatabase();
-    // Writing the backup over the database itself would swap the file under the open
-    // connection; the copy would be the same bytes, so there is nothing to gain.
-    if (Backup::sameFile(database, target)) {
-        showCopyFailure(services(), this,
-                        QStringLiteral("%1 is the database itself.")
-                            .arg(QDir::toNativeSeparators(target)));
-        return;
-    }
     setCopying(true);
-    Backup::ReadSnapshot snapshot(database);
-    if (!snapshot.isHeld()) {
-        setCopying(false);
-        services().messageBox(this, snapshot.error(), BackupTexts::dialogErrorTitle(),
-                              DesktopServices::Icon::None, DesktopServices::Buttons::Ok);
-        afterFailedCopy();
-        return;
-    }
-    const int copied = CopyFileInChunks(services(), this, database, target);
-    snapshot.release();
+    const QString fault = Backup::makeBackup(m_context.mainDatabase(), target);
     setCopying(false);
-    if (copied != 1) {
+    if (!fault.isEmpty()) {
+        showBackupFailure(services(), this, fault);
         afterFailedCopy();
         return;
     }
@@ -264,27 +246,11 @@ void Frmbackup::onRestoreClick()
 
 void Frmbackup::runRestore(const QString& source)
 {
-    // Only a whole Korvelind database may replace the current one; the old file stays in
-    // place until the new one is complete and checked beside it.
-    const QString fault = Backup::checkRestoreSource(source);
-    if (!fault.isEmpty()) {
-        showCopyFailure(services(), this, fault);
-        return;
-    }
-    const QString database = m_context.mainDatabase();
-    QString busy;
-    if (!Backup::releaseDatabase(database, &busy)) {
-        services().messageBox(this, busy + BackupTexts::closeOtherWindows(),
-                              BackupTexts::errorTitle(), DesktopServices::Icon::Warning,
-                              DesktopServices::Buttons::Ok);
-        return;
-    }
     setCopying(true);
-    Backup::CopyOptions options;
-    options.verify = [](const QString& copy) { return DatabaseFiles::checkMainDatabase(copy); };
-    const int copied = CopyFileInChunks(services(), this, source, database, options);
+    const QString fault = Backup::restoreBackup(source, m_context.mainDatabase());
     setCopying(false);
-    if (copied != 1) {
+    if (!fault.isEmpty()) {
+        showRestoreFailure(services(), this, fault);
         afterFailedCopy();
         return;
     }

@@ -3,8 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 namespace Database {
 
@@ -47,6 +50,8 @@ QSqlDatabase connection(const QString& filePath, QString* error, bool createIfMi
         QSqlDatabase::removeDatabase(name);
         return QSqlDatabase();
     }
+    // A file another program keeps in WAL mode refuses the switch while that program has it
+    // open, and the connection stays in WAL mode: whoever copies the file asks journalMode().
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     return db;
@@ -102,10 +107,63 @@ bool hasSqliteHeader(const QString& filePath)
     return file.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
+sqlite3* nativeHandle(const QSqlDatabase& db)
+{
+    if (!db.isValid() || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+QString journalMode(const QSqlDatabase& db)
+{
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("PRAGMA journal_mode")) && query.next())
+        return query.value(0).toString().toLower();
+    return QString();
+}
+
+int resultCode(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? code : 0;
+}
+
+QString describeFailure(int resultCode)
+{
+    switch (resultCode & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("فضاي خالي ديسک تمام شده است و اطلاعات ذخيره نشد. "
+                              "فضاي ديسک را خالي کنيد و دوباره امتحان کنيد.");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("پايگاه داده در دست برنامه ديگري است. "
+                              "آن برنامه را ببنديد و دوباره امتحان کنيد.");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+    case SQLITE_AUTH:
+        return QStringLiteral("اجازه نوشتن در پايگاه داده نيست. "
+                              "دسترسي پوشه برنامه را بررسي کنيد و دوباره امتحان کنيد.");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("پايگاه داده آسيب ديده است. "
+                              "آخرين نسخه پشتيبان را بازيابي کنيد.");
+    default:
+        return QStringLiteral("خواندن يا نوشتن پايگاه داده انجام نشد. "
+                              "ديسک را بررسي کنيد و دوباره امتحان کنيد.");
+    }
+}
+
 Transaction::Transaction(const QString& filePath)
     : m_db(connection(filePath))
 {
     m_active = m_db.isOpen() && m_db.transaction();
+    if (!m_active)
+        m_failureCode = m_db.isOpen() ? resultCode(m_db.lastError()) : SQLITE_CANTOPEN;
 }
 
 Transaction::~Transaction()
@@ -121,6 +179,7 @@ bool Transaction::commit()
     m_active = false;
     if (m_db.commit())
         return true;
+    m_failureCode = resultCode(m_db.lastError());
     // A refused commit leaves the transaction open on the shared connection: end it.
     m_db.rollback();
     return false;

@@ -4,9 +4,14 @@
 #include <QString>
 #include <QStringList>
 
+class QSqlError;
+struct sqlite3;
+
 // One SQLite connection per database file per process, shared by every record view on it.
-// Connections use a rollback journal (the file stays one self-contained file) and wait a few
-// seconds for a lock held by another process.
+// Connections ask for a rollback journal (the file stays one self-contained file) and wait a
+// few seconds for a lock held by another process. Another program may hold the file in WAL
+// mode, in which case the switch is refused and the connection stays in WAL mode; callers that
+// copy the file ask journalMode() first.
 namespace Database {
 
 // How long every connection waits for a lock another process holds before giving up.
@@ -25,6 +30,17 @@ QString quoted(const QString& identifier);
 // True when the file starts with the SQLite header.
 bool hasSqliteHeader(const QString& filePath);
 
+// The SQLite handle behind a connection of the QSQLITE driver (the same library this program
+// links); null when there is none.
+sqlite3* nativeHandle(const QSqlDatabase& db);
+// The journal mode a connection runs in, lower case ("delete", "wal", ...).
+QString journalMode(const QSqlDatabase& db);
+// SQLite's result code behind a failed statement (extended where the driver gives it, so
+// compare its low byte with SQLITE_FULL, SQLITE_BUSY...); 0 when it did not come from SQLite.
+int resultCode(const QSqlError& error);
+// For the user: what a failed read or write of a database means and what to do, in Persian.
+QString describeFailure(int resultCode);
+
 // Several writes that land together or not at all. Rolls back unless committed.
 class Transaction
 {
@@ -35,10 +51,13 @@ public:
     Transaction& operator=(const Transaction&) = delete;
     bool isActive() const { return m_active; }
     bool commit();
+    // SQLite's result code of a failed start or commit; 0 otherwise.
+    int failureCode() const { return m_failureCode; }
 
 private:
     QSqlDatabase m_db;
     bool m_active = false;
+    int m_failureCode = 0;
 };
 
 } // namespace Database

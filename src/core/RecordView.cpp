@@ -13,10 +13,18 @@ RecordView::RecordView(const QString& filePath, const QString& table, QObject* o
 {
 }
 
-bool RecordView::fail(const QString& message)
+bool RecordView::fail(const QString& message, int code)
 {
     m_lastError = message;
+    m_lastErrorCode = code;
     return false;
+}
+
+void RecordView::noteUnknownField(const QString& field)
+{
+    if (!m_unknownFields.contains(field))
+        m_unknownFields.append(field);
+    qWarning("RecordView: table %s has no field %s", qPrintable(m_table), qPrintable(field));
 }
 
 QString RecordView::canonicalField(const QString& field) const
@@ -125,6 +133,7 @@ bool RecordView::loadRow(const QString& orderAndLimit, qint64 pivot)
 {
     m_isNew = false;
     m_pending.clear();
+    m_unknownFields.clear();
     QSqlDatabase db = Database::connection(m_filePath);
     if (!db.isOpen() || m_columns.isEmpty()) {
         clearCurrent();
@@ -167,6 +176,7 @@ void RecordView::clearCurrent()
     m_isNew = false;
     m_values.clear();
     m_pending.clear();
+    m_unknownFields.clear();
 }
 
 bool RecordView::moveFirst()
@@ -199,22 +209,31 @@ void RecordView::append()
     m_isNew = true;
     m_values.clear();
     m_pending.clear();
+    m_unknownFields.clear();
     emit currentChanged();
 }
 
 void RecordView::setField(const QString& field, const QVariant& value)
 {
-    const QString name = canonicalField(field);
-    if (name.isEmpty() || !hasCurrent())
+    if (!hasCurrent())
         return;
+    const QString name = canonicalField(field);
+    if (name.isEmpty()) {
+        noteUnknownField(field);
+        return;
+    }
     m_pending.insert(name, value);
     emit fieldChanged(name);
 }
 
 void RecordView::takeEdit(const QString& field, const QVariant& value)
 {
+    if (!hasCurrent())
+        return;
     const QString name = canonicalField(field);
-    if (hasCurrent() && !name.isEmpty())
+    if (name.isEmpty())
+        noteUnknownField(field);
+    else
         m_pending.insert(name, value);
 }
 
@@ -230,8 +249,12 @@ QVariant RecordView::field(const QString& field) const
 bool RecordView::commit()
 {
     m_lastError.clear();
+    m_lastErrorCode = 0;
     if (!hasCurrent())
         return fail(QStringLiteral("No current row"));
+    if (!m_unknownFields.isEmpty())
+        return fail(QStringLiteral("The table %1 has no field %2; nothing was stored.")
+                        .arg(m_table, m_unknownFields.join(QStringLiteral(", "))));
     if (m_pending.isEmpty() && !m_isNew)
         return true;
     QSqlDatabase db = Database::connection(m_filePath, &m_lastError);
@@ -263,7 +286,7 @@ bool RecordView::commit()
     if (!m_isNew)
         query.addBindValue(m_rowid);
     if (!query.exec())
-        return fail(query.lastError().text());
+        return fail(query.lastError().text(), Database::resultCode(query.lastError()));
     for (const QString& name : names)
         m_values.insert(name, m_pending.value(name));
     if (m_isNew) {
@@ -303,22 +326,39 @@ bool RecordView::deleteCurrent()
 QList<QVariantMap> RecordView::rows() const
 {
     QList<QVariantMap> result;
+    qint64 last = 0;
+    for (;;) {
+        const QList<QVariantMap> page = rowsAfter(last, 1024, &last);
+        result += page;
+        if (page.size() < 1024)
+            return result;
+    }
+}
+
+QList<QVariantMap> RecordView::rowsAfter(qint64 afterRowid, int limit, qint64* lastRowid) const
+{
+    QList<QVariantMap> result;
     QSqlDatabase db = Database::connection(m_filePath);
     if (!db.isOpen() || m_columns.isEmpty())
         return result;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT * FROM ") + Database::quoted(m_table) + whereClause()
-                  + QStringLiteral(" ORDER BY rowid"));
+    const QString where = whereClause();
+    query.prepare(QStringLiteral("SELECT rowid, * FROM ") + Database::quoted(m_table) + where
+                  + (where.isEmpty() ? QStringLiteral(" WHERE") : QStringLiteral(" AND"))
+                  + QStringLiteral(" rowid > :after ORDER BY rowid LIMIT :limit"));
     bindWhere(query);
+    query.bindValue(QStringLiteral(":after"), afterRowid);
+    query.bindValue(QStringLiteral(":limit"), limit);
     if (!query.exec())
         return result;
     while (query.next()) {
         QVariantMap row;
         const QSqlRecord record = query.record();
-        for (int i = 0; i < record.count(); ++i)
+        for (int i = 1; i < record.count(); ++i)
             row.insert(record.fieldName(i), query.value(i));
         result.append(row);
+        *lastRowid = query.value(0).toLongLong();
     }
     return result;
 }

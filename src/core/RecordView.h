@@ -45,6 +45,8 @@ public:
     bool movePrevious();
 
     void append();
+    // A field the table lacks is remembered, and the next commit fails naming it: a value is
+    // never dropped in silence.
     void setField(const QString& field, const QVariant& value);
     QVariant field(const QString& field) const;
     QString text(const QString& field) const { return this->field(field).toString(); }
@@ -53,8 +55,15 @@ public:
 
     // Every visible row (filter applied), in stored order; each map has the table's fields.
     QList<QVariantMap> rows() const;
+    // Up to `limit` visible rows that come after the stored row `afterRowid` (0: from the
+    // start), in stored order; *lastRowid gets the stored row of the last one returned. Reads
+    // a large table a page at a time without holding it all.
+    QList<QVariantMap> rowsAfter(qint64 afterRowid, int limit, qint64* lastRowid) const;
 
     QString lastError() const { return m_lastError; }
+    // SQLite's result code of the last failed operation (see Database::resultCode); 0 when the
+    // failure did not come from the database.
+    int lastErrorCode() const { return m_lastErrorCode; }
 
 signals:
     // Another row (or none) became current, or the current row was re-read.
@@ -66,7 +75,7 @@ protected:
     // The field as the table spells it, or empty text when the table has no such field.
     QString canonicalField(const QString& field) const;
     // Records a user's edit of a field as pending, without announcing it (the edited control
-    // already shows it). Ignored with no current row or an unknown field.
+    // already shows it). Ignored with no current row; an unknown field fails the next commit.
     void takeEdit(const QString& field, const QVariant& value);
 
 private:
@@ -74,7 +83,8 @@ private:
     void bindWhere(class QSqlQuery& query) const;
     bool loadRow(const QString& sql, qint64 pivot = -1);
     void clearCurrent();
-    bool fail(const QString& message);
+    bool fail(const QString& message, int code = 0);
+    void noteUnknownField(const QString& field);
 
     QString m_filePath;
     QString m_table;
@@ -89,6 +99,8 @@ private:
     bool m_isNew = false;
     QVariantMap m_values;  // current row as stored
     QVariantMap m_pending; // edits not yet committed
+    QStringList m_unknownFields; // edits of fields the table lacks, refused at commit
 
     QString m_lastError;
+    int m_lastErrorCode = 0;
 };

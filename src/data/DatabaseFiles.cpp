@@ -6,14 +6,38 @@
 #include "ScratchConnection.h"
 #include "ShippedQuestions.h"
 
+#include "SingleInstance.h"
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
+#include <algorithm>
+
 namespace DatabaseFiles {
 
 namespace {
+
+QString notADatabase()
+{
+    return QStringLiteral("اين پرونده پايگاه داده اين برنامه نيست.");
+}
+
+QString damaged()
+{
+    return QStringLiteral("اين پرونده آسيب ديده است.");
+}
+
+QString quotedName(const QString& name)
+{
+    return QStringLiteral("«%1»").arg(name);
+}
 
 // Builds the file under a temporary name and moves it into place only when complete,
 // so a failed creation never leaves a half-made database behind.
@@ -26,49 +50,72 @@ bool createFile(const QString& path, const QStringList& statements,
     return fault.isEmpty();
 }
 
-QString checkFile(const QString& path, const QStringList& tables)
+// True when a unique index covers exactly the column Code of a table.
+bool hasUniqueCode(const QSqlDatabase& db, const QString& table)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT count(*) FROM pragma_index_list(?) AS list "
+                                 "WHERE list.\"unique\" = 1 AND (SELECT group_concat(name) FROM "
+                                 "pragma_index_info(list.name)) = 'Code' COLLATE NOCASE"));
+    query.addBindValue(table);
+    return query.exec() && query.next() && query.value(0).toInt() > 0;
+}
+
+QString checkFile(const QString& path, const QList<TableShape>& tables)
 {
     if (!Database::hasSqliteHeader(path))
-        return QStringLiteral("it is not a Korvelind database file");
+        return notADatabase();
     ScratchConnection connection(path, true);
     if (!connection.isOpen())
-        return connection.error();
-    return connection.checkTables(tables);
+        return notADatabase();
+    // SQLite's quick check over the whole file, then its shape (for a file from elsewhere).
+    QSqlQuery query(connection.db());
+    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
+        return Database::describeFailure(Database::resultCode(query.lastError()));
+    if (query.value(0).toString() != QLatin1String("ok"))
+        return damaged();
+    query.finish();
+    return checkShape(connection.db(), tables);
+}
+
+// A journal SQLite did not play back when the file was read (a writer killed before the
+// journal's header was written) belongs to no transaction; it is removed while an exclusive
+// lock shows that no other program is writing, so nothing half-made stays beside the file.
+void removeDeadJournal(const QSqlDatabase& db, const QString& path)
+{
+    const QString journal = path + QStringLiteral("-journal");
+    sqlite3* handle = Database::nativeHandle(db);
+    if (!handle || !QFileInfo::exists(journal) || Database::journalMode(db) != QLatin1String("delete"))
+        return;
+    sqlite3_busy_timeout(handle, 0);
+    if (sqlite3_exec(handle, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        QFile::remove(journal);
+        sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_busy_timeout(handle, Database::busyTimeoutMs);
 }
 
 // At start the program's own files are checked on the shared connection the windows use
 // next, so each file is opened once.
-QString checkOwnFile(const QString& path, const QStringList& tables)
+QString checkOwnFile(const QString& path, const QList<TableShape>& tables)
 {
     if (!Database::hasSqliteHeader(path))
-        return QStringLiteral("it is not a Korvelind database file");
-    QString error;
-    QSqlDatabase db = Database::connection(path, &error);
-    if (!db.isOpen())
-        return error;
-    QSqlQuery query(db);
-    for (const QString& table : tables) {
-        query.prepare(QStringLiteral(
-            "SELECT count(*) FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"));
-        query.addBindValue(table);
-        if (!query.exec() || !query.next()) {
-            const QString fault = query.lastError().text();
-            query = QSqlQuery();
-            db = QSqlDatabase();
-            Database::close(path);
-            return fault;
-        }
-        if (query.value(0).toInt() != 1) {
-            query = QSqlQuery();
-            db = QSqlDatabase();
-            Database::close(path);
-            return QStringLiteral("the table %1 is missing").arg(table);
-        }
+        return notADatabase();
+    QString fault;
+    {
+        QSqlDatabase db = Database::connection(path, &fault);
+        if (!db.isOpen())
+            return notADatabase();
+        fault = checkShape(db, tables);
+        if (fault.isEmpty())
+            removeDeadJournal(db, path);
     }
-    return QString();
+    if (!fault.isEmpty())
+        Database::close(path);
+    return fault;
 }
 
-QString prepareOne(const QString& path, const QStringList& tables,
+QString prepareOne(const QString& path, const QList<TableShape>& tables,
                    bool (*create)(const QString&, QString*))
 {
     QString fault;
@@ -81,7 +128,7 @@ QString prepareOne(const QString& path, const QStringList& tables,
     if (fault.isEmpty())
         return QString();
     return QStringLiteral(
-        "اين پرونده پايگاه داده قابل استفاده نيست و دست نخورده باقي ماند:\n%1\n(%2)")
+        "اين پرونده پايگاه داده قابل استفاده نيست و دست نخورده باقي ماند:\n%1\n%2")
         .arg(path, fault);
 }
 
@@ -134,19 +181,125 @@ bool createLogoDatabase(const QString& path, QString* error)
     return createFile(path, {LogoTable::createStatement}, {}, error);
 }
 
+QList<TableShape> mainTables()
+{
+    QStringList answerColumns{QStringLiteral("Code")};
+    for (int item = 1; item <= 31; ++item)
+        answerColumns << QString::number(item);
+    return {
+        {QStringLiteral("Theme"), {"TH", "Name", "Adress"}},
+        {QStringLiteral("IDE"),
+         {"Code", "FName", "LName", "Sen", "Jens", "Taahol", "Tahsil", "Date", "Time", "Group",
+          "eshgh", "tajrobeh", "eedealnegari", "motazad", "asanbini", "khoshbavari"},
+         true},
+        {QStringLiteral("Answer"), answerColumns, true},
+        {QStringLiteral("QU"), {"ID", "QUs"}},
+    };
+}
+
+QList<TableShape> settingsTables()
+{
+    return {{QStringLiteral("Theme"), {"check1"}}};
+}
+
+QList<TableShape> logoTables()
+{
+    return {{LogoTable::name, {LogoTable::logoField}}};
+}
+
+QString checkShape(const QSqlDatabase& db, const QList<TableShape>& tables)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT type, name FROM sqlite_master")))
+        return Database::describeFailure(Database::resultCode(query.lastError()));
+    QStringList found;
+    while (query.next()) {
+        const QString type = query.value(0).toString();
+        const QString name = query.value(1).toString();
+        // A trigger or view runs or shows more than the program's own statements ask for.
+        if (type == QLatin1String("trigger"))
+            return QStringLiteral("اين پرونده دستور خودکار (trigger) %1 دارد که پايگاه داده "
+                                  "اين برنامه ندارد.").arg(quotedName(name));
+        if (type == QLatin1String("view"))
+            return QStringLiteral("اين پرونده نماي (view) %1 دارد که پايگاه داده اين برنامه "
+                                  "ندارد.").arg(quotedName(name));
+        if (type == QLatin1String("table") && !name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+            found << name;
+    }
+    query.finish();
+    for (const TableShape& table : tables) {
+        const auto at = std::find_if(found.cbegin(), found.cend(), [&table](const QString& name) {
+            return name.compare(table.name, Qt::CaseInsensitive) == 0;
+        });
+        if (at == found.cend())
+            return QStringLiteral("جدول %1 در اين پرونده نيست.").arg(quotedName(table.name));
+        found.removeAt(int(at - found.cbegin()));
+
+        QStringList columns;
+        query.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+        query.addBindValue(table.name);
+        if (!query.exec())
+            return Database::describeFailure(Database::resultCode(query.lastError()));
+        while (query.next())
+            columns << query.value(0).toString().toLower();
+        query.finish();
+        for (const QString& column : table.columns)
+            if (!columns.removeOne(column.toLower()))
+                return QStringLiteral("ستون %1 در جدول %2 نيست.")
+                    .arg(quotedName(column), quotedName(table.name));
+        if (!columns.isEmpty())
+            return QStringLiteral("ستون %1 در جدول %2 از ستون هاي اين برنامه نيست.")
+                .arg(quotedName(columns.first()), quotedName(table.name));
+        if (table.uniqueCode && !hasUniqueCode(db, table.name))
+            return QStringLiteral("کد آزمودني در جدول %1 يکتا نگه داشته نمي شود.")
+                .arg(quotedName(table.name));
+    }
+    if (!found.isEmpty())
+        return QStringLiteral("جدول %1 از جدول هاي اين برنامه نيست.").arg(quotedName(found.first()));
+    return QString();
+}
+
 QString checkMainDatabase(const QString& path)
 {
-    return checkFile(path, {"Theme", "IDE", "Answer", "QU"});
+    return checkFile(path, mainTables());
+}
+
+QString temporaryTemplate(const QString& filePath)
+{
+    const QFileInfo info(filePath);
+    return info.absoluteDir().filePath(QLatin1Char('.') + info.fileName()
+                                       + QStringLiteral(".part-XXXXXX"));
+}
+
+int removeLeftovers(const QString& folder)
+{
+    static const QRegularExpression ours(QStringLiteral(
+        "^\\..+\\.part-[A-Za-z0-9]{6}(-journal|-wal|-shm)?$"
+        "|^\\.DBKorvelind\\.mdb\\.[A-Za-z0-9]{6}$"
+        "|^.+\\.creating(-[0-9a-f]{32})?(-journal)?$"));
+    const QDir dir(folder);
+    int removed = 0;
+    const QStringList entries =
+        dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries)
+        if (ours.match(entry).hasMatch() && QFile::remove(dir.filePath(entry)))
+            ++removed;
+    return removed;
 }
 
 QString prepare(const AppContext& context)
 {
-    QString fault = prepareOne(context.mainDatabase(), {"Theme", "IDE", "Answer", "QU"},
-                               &createMainDatabase);
+    // A second copy of the program must not take the copies the first one is writing.
+    if (SingleInstance* lock = context.instanceLock(); !lock || lock->acquire())
+        for (const QString& folder : {QFileInfo(context.mainDatabase()).absolutePath(),
+                                      context.programFolder(), context.backupFolder()})
+            removeLeftovers(folder);
+    QString fault = prepareOne(context.mainDatabase(), mainTables(), &createMainDatabase);
     if (fault.isEmpty())
-        fault = prepareOne(context.settingsDatabase(), {"Theme"}, &createSettingsDatabase);
+        fault = prepareOne(context.settingsDatabase(), settingsTables(), &createSettingsDatabase);
     if (fault.isEmpty())
-        fault = prepareOne(context.logoDatabase(), {LogoTable::name}, &createLogoDatabase);
+        fault = prepareOne(context.logoDatabase(), logoTables(), &createLogoDatabase);
     return fault;
 }
 

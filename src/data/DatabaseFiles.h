@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 class AppContext;
 
@@ -10,16 +12,43 @@ class AppContext;
 namespace DatabaseFiles {
 
 // Creates what is missing and checks what exists. Returns an empty text when all three are
-// usable, else a message for the user naming the file and the fault.
+// usable, else a message for the user naming the file and the fault. When this process holds
+// the single-instance lock (or there is none), first removes the half-made copies a killed
+// backup, restore or creation left beside the databases.
 QString prepare(const AppContext& context);
+
+// Removes from a folder the files this program names while it writes a file whole: the
+// copies made beside a file (temporaryTemplate, with any journal SQLite kept beside them, and
+// the six-character names of earlier versions) and half-made creations. Returns how many.
+int removeLeftovers(const QString& folder);
+// The name pattern of the temporary copy made beside a file while it is written whole:
+// "." + name + ".part-" + six random characters.
+QString temporaryTemplate(const QString& filePath);
+
+// The tables of a database file and the columns each must have.
+struct TableShape
+{
+    QString name;
+    QStringList columns;
+    bool uniqueCode = false; // a unique index on Code (IDE and Answer)
+};
+QList<TableShape> mainTables();
+QList<TableShape> settingsTables();
+QList<TableShape> logoTables();
+
+// Empty when the open database holds exactly these tables with exactly these columns (names
+// compared without regard to case; extra indexes allowed), and no trigger or view; else a
+// Persian message naming what is wrong.
+QString checkShape(const QSqlDatabase& db, const QList<TableShape>& tables);
 
 // Creates one main database file with its four tables and the shipped rows.
 bool createMainDatabase(const QString& path, QString* error = nullptr);
 bool createSettingsDatabase(const QString& path, QString* error = nullptr);
 bool createLogoDatabase(const QString& path, QString* error = nullptr);
 
-// Empty when the file is an SQLite database that passes a quick check and holds the tables
-// of a main database; else why not. Opens the file read-only and leaves no connection open.
+// Empty when the file is an SQLite database that passes a quick check and has the shape of a
+// main database (checkShape); else why not, in Persian. Reads the file through SQLite, so a
+// "-wal" beside it counts; opens it read-only and leaves no connection open.
 QString checkMainDatabase(const QString& path);
 
 } // namespace DatabaseFiles

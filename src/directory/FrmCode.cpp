@@ -253,7 +253,8 @@ void FrmCode::applyFilter(QComboBox* source, const QString& field)
 
 void FrmCode::onCommand2Click()
 {
-    const QString code = Text5->text();
+    // Codes are stored without surrounding blanks and looked up the same way.
+    const QString code = Text5->text().trimmed();
     if (code.isEmpty()) {
         Notice(services(), this, FrmCodeTexts::noCode());
         return;

@@ -11,9 +11,30 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
 namespace {
 
 const QString logoField = LogoTable::logoField;
+
+// How long opening waits for another program that is writing the file: short, since the
+// window waits with it and the user can simply try again.
+constexpr int checkWaitMs = 1000;
+
+// The file is in another program's hands: nothing is wrong with it.
+QString busyMessage(const QString& path)
+{
+    return QStringLiteral("فایل آرم اکنون در دست برنامه دیگری است و چیزی در آن تغییر نکرد:\n%1\n"
+                          "چند لحظه بعد دوباره دکمه ذخیره را بزنید؛ اگر باز هم نشد، برنامه اصلی "
+                          "را ببندید و دوباره امتحان کنید.")
+        .arg(path);
+}
+
+bool isBusy(const QSqlError& error)
+{
+    const int code = Database::resultCode(error);
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
 
 QString table()
 {
@@ -26,16 +47,21 @@ QString field()
 }
 
 // Why an existing file cannot serve as the logo database; empty when it can. Reads only.
-QString unusableBecause(const QString& path)
+// *busy tells that another program holds the file, which is no fault of the file.
+QString unusableBecause(const QString& path, bool* busy)
 {
     if (!Database::hasSqliteHeader(path))
         return QStringLiteral("the file is not a database file");
     ScratchConnection connection(path, true);
     if (!connection.isOpen())
         return connection.error();
+    // A writer is waited for only a moment: the window waits with it.
+    sqlite3_busy_timeout(Database::nativeHandle(connection.db()), checkWaitMs);
     QSqlQuery query(connection.db());
-    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
+    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next()) {
+        *busy = isBusy(query.lastError());
         return query.lastError().text();
+    }
     if (query.value(0).toString() != QLatin1String("ok"))
         return query.value(0).toString();
     query.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
@@ -86,7 +112,10 @@ QString LogoDatabase::open()
         if (!fault.isEmpty())
             return QStringLiteral("فایل آرم ساخته نشد:\n%1\n(%2)").arg(m_filePath, fault);
     }
-    QString fault = unusableBecause(m_filePath);
+    bool busy = false;
+    QString fault = unusableBecause(m_filePath, &busy);
+    if (busy)
+        return busyMessage(m_filePath);
     if (fault.isEmpty()) {
         const QSqlDatabase db = Database::connection(m_filePath, &fault);
         m_open = db.isOpen();
@@ -112,7 +141,7 @@ QString LogoDatabase::store(const QByteArray& bytes)
     // The write lock is taken at the start: a reader that holds the file is waited for
     // (busy time-out) instead of failing half-way through.
     if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return failed(query.lastError().text());
+        return isBusy(query.lastError()) ? busyMessage(m_filePath) : failed(query.lastError().text());
     const auto rollback = [&db, &failed](const QString& reason) {
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return failed(reason);

@@ -8,6 +8,8 @@
 #include <QImageReader>
 #include <QStringList>
 
+#include <cstdio>
+
 namespace PictureFile {
 
 namespace {
@@ -18,6 +20,53 @@ QString notAPicture(const QString& path)
                           "JPG، GIF یا PNG باشد:\n%1")
         .arg(path);
 }
+
+QString incompletePicture(const QString& path)
+{
+    return QStringLiteral("فایل تصویر ناقص است (بخشی از انتهای آن نیست) و به جای آن بخش، رنگ "
+                          "خاکستری نشان داده می‌شود. فایل کامل تصویر را انتخاب کنید:\n%1")
+        .arg(path);
+}
+
+// Listens to what the picture decoders report while one picture is decoded: a decoder that
+// meets the end of the data too early says so in a warning and still returns a picture, with
+// the missing part filled in grey.
+class DecoderReports
+{
+public:
+    DecoderReports()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&DecoderReports::handle);
+    }
+    ~DecoderReports()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    DecoderReports(const DecoderReports&) = delete;
+    DecoderReports& operator=(const DecoderReports&) = delete;
+
+    bool dataEndedEarly() const { return m_endedEarly; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        DecoderReports* self = s_current;
+        if (self && context.category && qstrncmp(context.category, "qt.gui.imageio", 14) == 0
+            && message.contains(QLatin1String("premature end"), Qt::CaseInsensitive))
+            self->m_endedEarly = true;
+        const QtMessageHandler previous = self ? self->m_previous : nullptr;
+        if (previous)
+            previous(type, context, message);
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    }
+
+    static inline DecoderReports* s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    bool m_endedEarly = false;
+};
 
 QString kilobytes(qint64 bytes)
 {
@@ -66,9 +115,19 @@ Result read(const QString& path)
     reader.setDecideFormatFromContent(true);
     const QByteArray format = reader.format().toLower();
     static const QList<QByteArray> accepted = {"bmp", "ico", "jpeg", "jpg", "gif", "png"};
-    const QImage image = accepted.contains(format) ? reader.read() : QImage();
+    QImage image;
+    bool endedEarly = false;
+    if (accepted.contains(format)) {
+        DecoderReports reports;
+        image = reader.read();
+        endedEarly = reports.dataEndedEarly();
+    }
     if (image.isNull()) {
         result.fault = notAPicture(path);
+        return result;
+    }
+    if (endedEarly) {
+        result.fault = incompletePicture(path);
         return result;
     }
     result.bytes = bytes;

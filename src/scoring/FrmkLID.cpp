@@ -296,8 +296,9 @@ void FrmkLID::onLoad()
 
 void FrmkLID::onCommand1Click()
 {
+    // Codes are stored without surrounding blanks and looked up the same way.
     const QString code =
-        services().inputBox(this, ScoringTexts::inputPrompt(), ScoringTexts::inputTitle());
+        services().inputBox(this, ScoringTexts::inputPrompt(), ScoringTexts::inputTitle()).trimmed();
     if (code.isEmpty()) {
         Notice(services(), this, ScoringTexts::noCode());
         return;
@@ -372,7 +373,8 @@ void FrmkLID::onCommand3Click()
 {
     const QString name = Text13->text();
     Report::Document document =
-        ResultReports::tableDocument(Adodc6->rows(), &name, Text16->text(), logoPicture());
+        ResultReports::tableDocument(ResultReports::tableRows(m_context, {}, {}), &name,
+                                     Text16->text(), logoPicture());
     ReportNames::apply(document, ReportNames::allSubjects(QDate::currentDate()));
     ResultReports::show(std::move(document), services());
 }

@@ -14,8 +14,11 @@ std::unique_ptr<FrmTest> open(AppContext& context, QWidget* owner)
     window->Adodc2->reread();
     window->Adodc3->reread();
 
-    const QString code = context.services().inputBox(owner, QStringLiteral(" Plese Insert Code "),
-                                                      QStringLiteral("Enter Code "), QString());
+    // Codes are stored without surrounding blanks and looked up the same way.
+    const QString code = context.services()
+                             .inputBox(owner, QStringLiteral(" Plese Insert Code "),
+                                       QStringLiteral("Enter Code "), QString())
+                             .trimmed();
     if (code.isEmpty()) {
         Notice(context.services(), owner, QStringLiteral("شما بايد شماره آزمودني مورد نظر را وارد كنيد"));
         return nullptr;

@@ -1,3 +1,4 @@
+#include "Database.h"
 #include "Frm1.h"
 #include "PersianDate.h"
 #include "PersianFonts.h"
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -240,8 +243,8 @@ private slots:
         fillParticulars(main.panel(), QStringLiteral("1"));
         main.panel().Command8->click();
         QCOMPARE(folder.services().noticeTexts(), QStringList());
-        QCOMPARE(folder.services().messageTexts().size(), 1);
-        QVERIFY(folder.services().messageTexts().first().contains("disk refused"));
+        QCOMPARE(folder.services().messageTexts(),
+                 QStringList{Database::describeFailure(SQLITE_CONSTRAINT)});
         QVERIFY(main.panel().isVisible());
         QCOMPARE(count(folder, "IDE") + count(folder, "Answer"), 0);
         folder.exec("DROP TRIGGER refuse");
@@ -250,15 +253,40 @@ private slots:
         QCOMPARE(count(folder, "Answer WHERE Code = '1'"), 1);
     }
 
-    void storesCodeAsTypedAndAnswerCodeTrimmed()
+    // One spelling of the code in both rows, so the subject is found by it in both tables;
+    // a code of blanks alone is no code.
+    void storesOneTrimmedCode()
     {
         TestProgramFolder folder;
         MainWindow main(folder);
         main.window->Command1->click();
-        fillParticulars(main.panel(), QStringLiteral(" 8 "));
+        fillParticulars(main.panel(), QStringLiteral("   "));
         main.panel().Command8->click();
-        QCOMPARE(folder.scalar("SELECT Code FROM IDE").toString(), QStringLiteral(" 8 "));
-        QCOMPARE(folder.scalar("SELECT Code FROM Answer").toString(), QStringLiteral("8"));
+        QCOMPARE(folder.services().noticeTexts(), QStringList{kNoticeCode});
+        QCOMPARE(count(folder, "IDE") + count(folder, "Answer"), 0);
+        main.panel().Text11->setText(QStringLiteral(" 8 "));
+        main.panel().Command8->click();
+        QCOMPARE(folder.scalar("SELECT group_concat(Code, '|') FROM IDE").toString(), QStringLiteral("8"));
+        QCOMPARE(folder.scalar("SELECT group_concat(Code, '|') FROM Answer").toString(), QStringLiteral("8"));
+    }
+
+    // A full disk is said in Persian, with what to do, and stores neither row.
+    void fullDiskIsSaidPlainly()
+    {
+        TestProgramFolder folder;
+        const int pages = folder.scalar("PRAGMA page_count").toInt();
+        folder.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+        MainWindow main(folder);
+        main.window->Command1->click();
+        fillParticulars(main.panel(), QStringLiteral("1"));
+        main.panel()
+            .Text7->setText(QString(20000, QChar(0x0628))); // more than the file may grow by
+        main.panel().Command8->click();
+        QCOMPARE(folder.services().messageTexts(),
+                 QStringList{Database::describeFailure(SQLITE_FULL)});
+        QVERIFY(Database::describeFailure(SQLITE_FULL).contains(QStringLiteral("ديسک")));
+        QVERIFY(main.panel().isVisible());
+        QCOMPARE(count(folder, "IDE") + count(folder, "Answer"), 0);
     }
 
     void cancelStoresNothing()

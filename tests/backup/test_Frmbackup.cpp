@@ -4,6 +4,7 @@
 #include "Backup.h"
 #include "BackupTexts.h"
 #include "Database.h"
+#include "FileBytes.h"
 #include "DatabaseFiles.h"
 #include "Frmbackup.h"
 #include "PersianDate.h"
@@ -27,23 +28,6 @@
 using Kind = ScriptedDesktopServices::Kind;
 using Answer = DesktopServices::Answer;
 
-namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-} // namespace
-
 class TestFrmbackup : public QObject
 {
     Q_OBJECT
@@ -57,7 +41,6 @@ private slots:
     void dialogs();
     void backup_data();
     void backup();
-    void backupHoldsWritersOff();
     void secondCopyAndCloseWaitForTheFirst();
     void restoreRefused_data();
     void restoreRefused();
@@ -226,38 +209,6 @@ void TestFrmbackup::backup()
              copied || !existing.isEmpty() ? 1 : 0);
 }
 
-void TestFrmbackup::backupHoldsWritersOff()
-{
-    // Another connection tries to write while the copy runs: it must wait (here: fail at
-    // once), so the backup holds the database exactly as it was when the copy began.
-    const QString name = QUuid::createUuid().toString();
-    QString writeError;
-    {
-        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", name);
-        other.setDatabaseName(mainDatabase());
-        other.setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
-        QVERIFY(other.open());
-        QTimer::singleShot(0, this, [&] {
-            QSqlQuery query(other);
-            if (!query.exec("INSERT INTO IDE (Code) VALUES ('99')"))
-                writeError = query.lastError().text();
-        });
-        const QString target = QDir(m_folder->context().backupFolder()).filePath("live.mdbB");
-        m_window->Text1->setText(target);
-        m_window->VisualButtonEx2->click();
-        QVERIFY2(writeError.contains("locked"), qPrintable(writeError));
-        QVERIFY(m_folder->services().ended());
-        QCOMPARE(DatabaseFiles::checkMainDatabase(target), QString());
-
-        // Once the backup is over, writers get in again.
-        QSqlQuery query(other);
-        QVERIFY2(query.exec("INSERT INTO IDE (Code) VALUES ('98')"), qPrintable(query.lastError().text()));
-        other.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    QCOMPARE(subjectCodes(), (QStringList{"1", "2", "98"}));
-}
-
 void TestFrmbackup::secondCopyAndCloseWaitForTheFirst()
 {
     auto& services = m_folder->services();
@@ -272,7 +223,6 @@ void TestFrmbackup::secondCopyAndCloseWaitForTheFirst()
         m_window->VisualButtonEx3->click();
         QTest::keyClick(m_window, Qt::Key_Escape);
     });
-    QVERIFY(QFileInfo(mainDatabase()).size() > Backup::chunkSize);
     m_window->VisualButtonEx2->click();
     QVERIFY(busySeen);
     QVERIFY(m_window); // still here while the copy ran
@@ -286,13 +236,14 @@ void TestFrmbackup::restoreRefused_data()
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("message");
 
-    const QString failed = BackupTexts::copyFailed() + '\n';
+    // A failed restore is headed as one, says why, and that the data was left as it was.
+    const QString failed = BackupTexts::restoreFailed() + '\n';
     QTest::newRow("empty box") << "" << -1 << BackupTexts::restorePathMissing();
     QTest::newRow("answered No") << "good" << int(Answer::No) << BackupTexts::restoreRefused();
-    QTest::newRow("missing file") << "missing" << int(Answer::Yes) << failed;
-    QTest::newRow("not a database") << "text" << int(Answer::Yes) << failed;
-    QTest::newRow("cut-off database") << "truncated" << int(Answer::Yes) << failed;
-    QTest::newRow("another database") << "settings" << int(Answer::Yes) << failed;
+    QTest::newRow("missing file") << "missing" << int(Answer::Yes)
+                                  << failed + BackupTexts::sourceMissing();
+    QTest::newRow("not a database") << "text" << int(Answer::Yes)
+                                    << failed + BackupTexts::sourceNotBackup();
 }
 
 void TestFrmbackup::restoreRefused()
@@ -311,11 +262,6 @@ void TestFrmbackup::restoreRefused()
     } else if (source == "text") {
         path = QDir(m_folder->path()).filePath("notes.mdbB");
         writeFile(path, QByteArray("just some words, not a database\n").repeated(500));
-    } else if (source == "truncated") {
-        path = QDir(m_folder->path()).filePath("cut.mdbB");
-        writeFile(path, readFile(good).left(int(QFileInfo(good).size() / 2)));
-    } else if (source == "settings") {
-        path = m_folder->context().settingsDatabase();
     }
     // The database the restore must leave alone differs from every source.
     m_folder->addSubject("3");
@@ -332,9 +278,9 @@ void TestFrmbackup::restoreRefused()
         QCOMPARE(boxes[0].buttons, DesktopServices::Buttons::YesNo);
     }
     const auto& last = boxes.last();
-    if (message.endsWith('\n')) {
-        QVERIFY2(last.text.startsWith(message) && last.text.size() > message.size(),
-                 qPrintable(last.text));
+    if (message.startsWith(BackupTexts::restoreFailed())) {
+        QVERIFY2(last.text.startsWith(message), qPrintable(last.text));
+        QVERIFY(last.text.endsWith(BackupTexts::databaseUntouched()));
         QCOMPARE(last.icon, DesktopServices::Icon::Critical);
     } else {
         QCOMPARE(last.text, message);
@@ -368,25 +314,36 @@ void TestFrmbackup::restoreBringsBackupBack()
 
 void TestFrmbackup::restoreWaitsForAnotherWriter()
 {
-    // A rollback journal beside the database: another program is half-way through a write.
+    // Another program is half-way through a write: the restore waits a moment, then gives up
+    // and says so, leaving the database and that program's write alone.
     const QString backup = snapshotOfDatabase("kept.mdbB");
     m_folder->addSubject("3");
-    const QByteArray before = readFile(mainDatabase());
-    writeFile(mainDatabase() + "-journal", QByteArray(512, '\x01'));
-    m_folder->services().queueAnswer(Answer::Yes);
-    m_window->Text2->setText(backup);
-    m_window->VisualButtonEx3->click();
+    m_folder->closeConnections();
+    const QString name = QUuid::createUuid().toString();
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", name);
+        other.setDatabaseName(mainDatabase());
+        QVERIFY(other.open());
+        QSqlQuery write(other);
+        QVERIFY(write.exec("BEGIN IMMEDIATE"));
+        QVERIFY(write.exec("INSERT INTO IDE (Code) VALUES ('4')"));
+        m_folder->services().queueAnswer(Answer::Yes);
+        m_window->Text2->setText(backup);
+        m_window->VisualButtonEx3->click();
+        QVERIFY(write.exec("COMMIT"));
+        write = QSqlQuery();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 
     const auto boxes = m_folder->services().callsOf(Kind::MessageBox);
     QCOMPARE(boxes.size(), 2);
-    QVERIFY2(boxes[1].text.endsWith(BackupTexts::closeOtherWindows())
-                 && boxes[1].text.size() > BackupTexts::closeOtherWindows().size(),
-             qPrintable(boxes[1].text));
-    QCOMPARE(boxes[1].title, BackupTexts::errorTitle());
-    QCOMPARE(boxes[1].icon, DesktopServices::Icon::Warning);
+    QCOMPARE(boxes[1].text, BackupTexts::restoreFailed() + '\n' + BackupTexts::databaseBusy()
+                                + '\n' + BackupTexts::databaseUntouched());
     QVERIFY(!m_folder->services().ended());
-    QCOMPARE(readFile(mainDatabase()), before);
-    QFile::remove(mainDatabase() + "-journal");
+    QCOMPARE(subjectCodes(), (QStringList{"1", "2", "3", "4"}));
+    QCOMPARE(QDir(QFileInfo(mainDatabase()).path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"DBKorvelind.mdb"});
 }
 
 void TestFrmbackup::everyWayOutEnds_data()

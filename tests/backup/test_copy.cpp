@@ -1,37 +1,28 @@
-// The chunked file copy that backup and restore run on: chunk sizes, exact length, events
-// between chunks, and that a failed copy leaves the destination as it was.
+// The copy that backup and restore run on: an exact, checked copy of a real database made
+// under a read transaction, the window served meanwhile, and a failed copy that leaves the
+// destination as it was with a Persian message.
 
 #include "Backup.h"
 #include "BackupTexts.h"
-#include "ScriptedDesktopServices.h"
+#include "Database.h"
+#include "FileBytes.h"
+#include "TestProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
+#include <QUuid>
+
+#include <cerrno>
 
 namespace {
 
-QByteArray pattern(qint64 size, char seed)
+QStringList folderEntries(const QString& path)
 {
-    QByteArray bytes(int(size), Qt::Uninitialized);
-    for (int i = 0; i < bytes.size(); ++i)
-        bytes[i] = char(seed + i * 7 + i / 251);
-    return bytes;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), qint64(bytes.size()));
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 } // namespace
@@ -41,115 +32,198 @@ class TestCopy : public QObject
     Q_OBJECT
 
 private slots:
-    void chunks_data();
-    void chunks();
-    void replacesLongerFileWhole();
+    void exactCopyInBlocks_data();
+    void exactCopyInBlocks();
+    void writersWaitForTheCopy();
     void failureLeavesDestination_data();
     void failureLeavesDestination();
+    void checkCopy_data();
+    void checkCopy();
+    void systemErrorsInPersian_data();
+    void systemErrorsInPersian();
 };
 
-void TestCopy::chunks_data()
+void TestCopy::exactCopyInBlocks_data()
 {
-    QTest::addColumn<qint64>("size");
-    QTest::addColumn<QList<qint64>>("expected");
-    QTest::newRow("empty") << qint64(0) << QList<qint64>{};
-    QTest::newRow("one chunk") << qint64(4048) << QList<qint64>{4048};
-    QTest::newRow("one byte over") << qint64(4049) << QList<qint64>{4048, 1};
-    QTest::newRow("three chunks") << qint64(10000) << QList<qint64>{4048, 4048, 1904};
+    QTest::addColumn<qint64>("size");         // at least this large
+    QTest::addColumn<QByteArray>("existing"); // already at the target
+    // Inside a transaction the program's connection already has, the copy reads through
+    // SQLite's own handle rather than the kernel's copy.
+    QTest::addColumn<bool>("inTransaction");
+    QTest::newRow("fresh database") << qint64(0) << QByteArray() << false;
+    QTest::newRow("several blocks") << 5 * Backup::blockSize / 2 << QByteArray() << false;
+    QTest::newRow("over a larger file") << qint64(0) << QByteArray(3 * Backup::blockSize, 'x') << false;
+    QTest::newRow("several blocks, in a transaction")
+        << 5 * Backup::blockSize / 2 << QByteArray() << true;
 }
 
-void TestCopy::chunks()
+void TestCopy::exactCopyInBlocks()
 {
     QFETCH(qint64, size);
-    QFETCH(QList<qint64>, expected);
-    QTemporaryDir dir;
-    const QString source = dir.filePath("source.mdb");
-    const QString target = dir.filePath("target.mdbB");
-    const QByteArray bytes = pattern(size, 'a');
-    writeFile(source, bytes);
+    QFETCH(QByteArray, existing);
+    QFETCH(bool, inTransaction);
+    TestProgramFolder folder;
+    folder.growTo(size);
+    const QString database = folder.context().mainDatabase();
+    const QString target = QDir(folder.path()).filePath("Back/copy.mdbB");
+    QDir(folder.path()).mkdir("Back");
+    if (!existing.isEmpty())
+        writeFile(target, existing);
 
-    // A queued event must run before the first chunk is written.
+    // A queued event runs while the copy is in progress, not only after it.
     bool eventRan = false;
-    QTimer::singleShot(0, this, [&eventRan] { eventRan = true; });
-    QList<qint64> written;
-    QList<bool> eventSeen;
+    bool ranDuringCopy = false;
+    QTimer::singleShot(0, this, [&] { eventRan = true; });
+    qint64 lastDone = 0;
+    qint64 total = 0;
     Backup::CopyOptions options;
-    options.afterChunk = [&](qint64 chunk) {
-        written.append(chunk);
-        eventSeen.append(eventRan);
+    options.progress = [&](qint64 done, qint64 all) {
+        QVERIFY(done > lastDone);
+        lastDone = done;
+        total = all;
     };
+    Backup::CopyReport report;
+    if (inTransaction)
+        folder.exec("BEGIN");
+    QCOMPARE(Backup::makeBackup(database, target, options, &report), QString());
+    ranDuringCopy = eventRan;
+    if (inTransaction)
+        folder.exec("COMMIT");
 
-    ScriptedDesktopServices services;
-    QCOMPARE(CopyFileInChunks(services, nullptr, source, target, options), 1);
-    QCOMPARE(written, expected);
-    QVERIFY(!eventSeen.contains(false));
-    QCOMPARE(readFile(target), bytes);
-    QVERIFY(services.calls().isEmpty());
-    // Nothing but the two files is left in the folder.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    QVERIFY(ranDuringCopy);
+    QCOMPARE(report.method, Backup::Method::Bytes);
+    QCOMPARE(lastDone, total);
+    QCOMPARE(readFile(target), readFile(database));
+    QCOMPARE(Backup::checkCopy(target), QString());
+    QCOMPARE(folderEntries(QFileInfo(target).path()), QStringList{"copy.mdbB"});
 }
 
-void TestCopy::replacesLongerFileWhole()
+// Another connection that writes while the copy runs must wait, so the backup holds the
+// database exactly as it was when the copy began; afterwards writers get in again.
+void TestCopy::writersWaitForTheCopy()
 {
-    QTemporaryDir dir;
-    const QString source = dir.filePath("source.mdb");
-    const QString target = dir.filePath("target.mdbB");
-    writeFile(source, pattern(10000, 'q'));
-    writeFile(target, QByteArray(50000, 'x'));
-    ScriptedDesktopServices services;
-    QCOMPARE(CopyFileInChunks(services, nullptr, source, target), 1);
-    QCOMPARE(readFile(target), pattern(10000, 'q'));
+    TestProgramFolder folder;
+    folder.growTo(3 * Backup::blockSize);
+    const QString database = folder.context().mainDatabase();
+    const int subjects = folder.scalar("SELECT count(*) FROM IDE").toInt();
+    const QString name = QUuid::createUuid().toString();
+    QString writeError;
+    const QString target = QDir(folder.path()).filePath("copy.mdbB");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", name);
+        other.setDatabaseName(database);
+        other.setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
+        QVERIFY(other.open());
+        Backup::CopyOptions options;
+        options.progress = [&](qint64, qint64) {
+            QSqlQuery query(other);
+            if (writeError.isEmpty() && !query.exec("INSERT INTO IDE (Code) VALUES ('x')"))
+                writeError = query.lastError().text();
+        };
+        QCOMPARE(Backup::makeBackup(database, target, options), QString());
+        QVERIFY2(writeError.contains("locked"), qPrintable(writeError));
+        QSqlQuery query(other);
+        QVERIFY2(query.exec("INSERT INTO IDE (Code) VALUES ('y')"), qPrintable(query.lastError().text()));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    QCOMPARE(folder.scalar("SELECT count(*) FROM IDE").toInt(), subjects + 1);
+    Database::close(database);
+    QSqlDatabase copy = Database::connection(target);
+    QSqlQuery count(copy);
+    QVERIFY(count.exec("SELECT count(*) FROM IDE") && count.next());
+    QCOMPARE(count.value(0).toInt(), subjects);
+    count = QSqlQuery();
+    copy = QSqlDatabase();
+    Database::close(target);
 }
 
 void TestCopy::failureLeavesDestination_data()
 {
-    QTest::addColumn<QString>("source");      // relative to the test folder
-    QTest::addColumn<QString>("destination"); // relative to the test folder
-    QTest::addColumn<bool>("refuseCopy");
-    QTest::newRow("source missing") << "missing.mdb" << "target.mdbB" << false;
-    QTest::newRow("source is a folder") << "sub" << "target.mdbB" << false;
-    QTest::newRow("destination folder missing") << "source.mdb" << "nowhere/target.mdbB" << false;
-    QTest::newRow("destination is a folder") << "source.mdb" << "sub" << false;
-    QTest::newRow("copy refused before replacing") << "source.mdb" << "target.mdbB" << true;
+    QTest::addColumn<QString>("target"); // relative to the program folder
+    QTest::addColumn<QString>("message");
+    QTest::newRow("folder missing") << "nowhere/copy.mdbB" << BackupTexts::folderMissing();
+    QTest::newRow("target is a folder") << "Back" << BackupTexts::targetIsFolder();
+    QTest::newRow("target is the database")
+        << "DBKorvelind/DBKorvelind.mdb" << BackupTexts::targetIsDatabase();
+    QTest::newRow("folder not writable") << "locked/copy.mdbB" << BackupTexts::noPermission();
 }
 
 void TestCopy::failureLeavesDestination()
 {
-    QFETCH(QString, source);
-    QFETCH(QString, destination);
-    QFETCH(bool, refuseCopy);
-    QTemporaryDir dir;
-    QDir(dir.path()).mkdir("sub");
-    writeFile(dir.filePath("source.mdb"), pattern(9000, 's'));
-    const QByteArray old = pattern(20000, 'o');
-    writeFile(dir.filePath("target.mdbB"), old);
-    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden
-                                                          | QDir::NoDotAndDotDot);
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+    TestProgramFolder folder;
+    QDir dir(folder.path());
+    dir.mkdir("Back");
+    dir.mkdir("locked");
+    writeFile(dir.filePath("locked/copy.mdbB"), "old");
+    QFile::setPermissions(dir.filePath("locked"), QFile::ReadOwner | QFile::ExeOwner);
+    if (target.startsWith("locked") && QFileInfo(dir.filePath("locked")).isWritable())
+        QSKIP("running with rights that ignore folder permissions");
+    const QString database = folder.context().mainDatabase();
+    const QByteArray before = readFile(database);
+    const QStringList lockedBefore = folderEntries(dir.filePath("locked"));
 
-    Backup::CopyOptions options;
-    if (refuseCopy)
-        options.verify = [](const QString& copy) {
-            return readFile(copy) == pattern(9000, 's') ? QStringLiteral("refused")
-                                                        : QStringLiteral("copy differs");
-        };
-    ScriptedDesktopServices services;
-    QCOMPARE(CopyFileInChunks(services, nullptr, dir.filePath(source), dir.filePath(destination),
-                              options),
-             0);
+    QCOMPARE(Backup::makeBackup(database, dir.filePath(target)), message);
+    QCOMPARE(readFile(database), before);
+    QCOMPARE(folderEntries(dir.filePath("locked")), lockedBefore);
+    QCOMPARE(readFile(dir.filePath("locked/copy.mdbB")), QByteArray("old"));
+    QVERIFY(folderEntries(dir.filePath("Back")).isEmpty());
+    QFile::setPermissions(dir.filePath("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
 
-    const auto calls = services.callsOf(ScriptedDesktopServices::Kind::MessageBox);
-    QCOMPARE(calls.size(), 1);
-    const QString prefix = BackupTexts::copyFailed() + QLatin1Char('\n');
-    QVERIFY2(calls[0].text.startsWith(prefix), qPrintable(calls[0].text));
-    QVERIFY(calls[0].text.size() > prefix.size()); // the description follows the line break
-    if (refuseCopy)
-        QCOMPARE(calls[0].text, prefix + "refused");
-    QCOMPARE(calls[0].title, QStringLiteral("Korvelind"));
-    QCOMPARE(calls[0].icon, DesktopServices::Icon::Critical);
+void TestCopy::checkCopy_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("database") << "database" << true;
+    QTest::newRow("cut short") << "cut" << false;
+    QTest::newRow("one page too long") << "long" << false;
+    QTest::newRow("text") << "text" << false;
+    QTest::newRow("empty") << "empty" << false;
+    QTest::newRow("WAL header") << "wal" << false;
+}
 
-    QCOMPARE(readFile(dir.filePath("target.mdbB")), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             before);
+void TestCopy::checkCopy()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, whole);
+    TestProgramFolder folder;
+    folder.addSubject("1");
+    folder.closeConnections();
+    QByteArray bytes = readFile(folder.context().mainDatabase());
+    if (kind == "cut")
+        bytes.chop(4096);
+    else if (kind == "long")
+        bytes.append(QByteArray(4096, '\0'));
+    else if (kind == "text")
+        bytes = QByteArray("SQLite format 3 but not really\n").repeated(200);
+    else if (kind == "empty")
+        bytes.clear();
+    else if (kind == "wal")
+        bytes[18] = bytes[19] = 2;
+    const QString path = QDir(folder.path()).filePath("probe.mdbB");
+    writeFile(path, bytes);
+    QCOMPARE(Backup::checkCopy(path).isEmpty(), whole);
+}
+
+void TestCopy::systemErrorsInPersian_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("disk full") << int(ENOSPC) << BackupTexts::diskFull();
+    QTest::newRow("file too large") << int(EFBIG) << BackupTexts::diskFull();
+    QTest::newRow("read-only disk") << int(EROFS) << BackupTexts::noPermission();
+    QTest::newRow("no rights") << int(EACCES) << BackupTexts::noPermission();
+    QTest::newRow("input/output") << int(EIO) << BackupTexts::diskFault();
+}
+
+void TestCopy::systemErrorsInPersian()
+{
+    QFETCH(int, error);
+    QFETCH(QString, message);
+    QCOMPARE(Backup::describeSystemError(error), message);
 }
 
 QTEST_MAIN(TestCopy)

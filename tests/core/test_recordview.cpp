@@ -84,6 +84,38 @@ private slots:
                  QString("Second"));
     }
 
+    // A value for a field the table lacks is never dropped in silence: the commit fails and
+    // names the field, for a new row and an edited one, and stores nothing.
+    void unknownFieldFailsTheCommit_data()
+    {
+        QTest::addColumn<bool>("newRow");
+        QTest::newRow("new row") << true;
+        QTest::newRow("edited row") << false;
+    }
+    void unknownFieldFailsTheCommit()
+    {
+        QFETCH(bool, newRow);
+        TestMainDatabase folder;
+        folder.addSubject("1", {{"FName", "Ali"}});
+        RecordView view(folder.path(), "IDE");
+        QVERIFY(view.open());
+        if (newRow) {
+            view.append();
+            view.setField("Code", "2");
+        }
+        view.setField("FName", "Sara");
+        view.setField("Nickname", "Sassy");
+        QVERIFY(!view.commit());
+        QVERIFY2(view.lastError().contains("Nickname"), qPrintable(view.lastError()));
+        QCOMPARE(folder.scalar("SELECT group_concat(Code || FName) FROM IDE").toString(),
+                 QString("1Ali"));
+        // A re-read drops the refused edits; the view works on.
+        view.reread();
+        view.setField("FName", "Reza");
+        QVERIFY(view.commit());
+        QCOMPARE(folder.scalar("SELECT FName FROM IDE").toString(), QString("Reza"));
+    }
+
     void rowsComeInStoredOrderAndOtherViewsAppearAfterReread()
     {
         TestMainDatabase folder;

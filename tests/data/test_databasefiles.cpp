@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,19 +58,36 @@ private slots:
         QCOMPARE(contents(main), before);
     }
 
+    // A file found at start that is not this program's database, or differs from it in its
+    // tables, columns, triggers or views, is named with what is wrong and left as it is.
     void unusableFilesAreReportedAndLeftAlone_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("sql"); // when not empty: an SQLite file made with this
-        QTest::newRow("text file") << QByteArray("not a database\n") << QString();
-        QTest::newRow("empty file") << QByteArray() << QString();
-        QTest::newRow("wrong tables") << QByteArray() << "CREATE TABLE Other (x TEXT)";
+        QTest::addColumn<QString>("sql");   // when not empty: run on a fresh main database
+        QTest::addColumn<QString>("named"); // what the message must name
+        QTest::newRow("text file") << QByteArray("not a database\n") << QString() << QString();
+        QTest::newRow("empty file") << QByteArray() << QString() << QString();
+        QTest::newRow("table missing") << QByteArray() << "DROP TABLE QU" << "QU";
+        QTest::newRow("column missing")
+            << QByteArray() << "ALTER TABLE IDE DROP COLUMN Sen" << "Sen";
+        QTest::newRow("column of another program")
+            << QByteArray() << "ALTER TABLE Answer ADD COLUMN Extra TEXT" << "extra";
+        QTest::newRow("table of another program")
+            << QByteArray() << "CREATE TABLE Notes (x TEXT)" << "Notes";
+        QTest::newRow("trigger")
+            << QByteArray()
+            << "CREATE TRIGGER wipe AFTER INSERT ON IDE BEGIN DELETE FROM Answer; END" << "wipe";
+        QTest::newRow("view") << QByteArray() << "CREATE VIEW everyone AS SELECT * FROM IDE"
+                              << "everyone";
+        QTest::newRow("codes not kept unique")
+            << QByteArray() << "DROP INDEX Answer_Code" << "Answer";
     }
 
     void unusableFilesAreReportedAndLeftAlone()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, sql);
+        QFETCH(QString, named);
         QTemporaryDir dir;
         ScriptedDesktopServices services;
         AppContext context(services, dir.path());
@@ -80,13 +98,57 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(bytes);
         } else {
-            QSqlQuery(Database::connection(main, nullptr, true)).exec(sql);
+            QVERIFY(DatabaseFiles::createMainDatabase(main));
+            QSqlQuery query(Database::connection(main));
+            QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
+            query = QSqlQuery();
             Database::close(main);
         }
         const QByteArray before = contents(main);
         const QString fault = DatabaseFiles::prepare(context);
         QVERIFY(fault.contains(main));
+        QVERIFY2(fault.contains(named), qPrintable(fault));
         QCOMPARE(contents(main), before);
+        // The same check refuses the file as a backup to restore.
+        QVERIFY(!DatabaseFiles::checkMainDatabase(main).isEmpty());
+    }
+
+    // Copies a killed backup, restore or creation left behind go at the next start; files of
+    // the user's that merely look alike stay.
+    void leftoversGoAtStart()
+    {
+        QTemporaryDir dir;
+        ScriptedDesktopServices services;
+        AppContext context(services, dir.path());
+        QCOMPARE(DatabaseFiles::prepare(context), QString());
+        Database::close(context.mainDatabase());
+        Database::close(context.settingsDatabase());
+        Database::close(context.logoDatabase());
+        QDir().mkpath(context.backupFolder());
+        const QString dbFolder = QFileInfo(context.mainDatabase()).absolutePath();
+        const QStringList ours = {
+            dbFolder + "/.DBKorvelind.mdb.part-a1B2c3",
+            dbFolder + "/.DBKorvelind.mdb.part-a1B2c3-journal",
+            dbFolder + "/.DBKorvelind.mdb.Xy12Zq",
+            dbFolder + "/DBKorvelind.mdb.creating",
+            context.backupFolder() + "/.copy.mdbB.part-QQ11ww",
+            context.backupFolder() + "/.copy.mdbB.part-QQ11ww-wal",
+        };
+        const QStringList theirs = {
+            context.backupFolder() + "/copy.mdbB",
+            context.backupFolder() + "/.hidden.part-notes.txt",
+            dbFolder + "/notes.txt",
+        };
+        for (const QString& path : ours + theirs) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("x");
+        }
+        QCOMPARE(DatabaseFiles::prepare(context), QString());
+        for (const QString& path : ours)
+            QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        for (const QString& path : theirs)
+            QVERIFY2(QFileInfo::exists(path), qPrintable(path));
     }
 
     void lockedFileIsReportedNotReplaced()

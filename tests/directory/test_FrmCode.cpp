@@ -230,12 +230,10 @@ private slots:
         QTest::newRow("unknown code") << "" << "99" << -1
                                       << QStringList{FrmCodeTexts::unknownCode()} << false
                                       << false << all;
-        QTest::newRow("leading blank") << "" << " 2" << -1
-                                       << QStringList{FrmCodeTexts::unknownCode()} << false
-                                       << false << all;
-        QTest::newRow("trailing blank") << "" << "2 " << -1
-                                        << QStringList{FrmCodeTexts::unknownCode()} << false
-                                        << false << all;
+        // Codes are stored without surrounding blanks and looked up the same way.
+        QTest::newRow("blanks around the code")
+            << "" << " 2 " << int(Answer::Yes) << QStringList{FrmCodeTexts::deleted()} << false
+            << true << QStringList{"1", "3", "4", "5", "O'7"};
         QTest::newRow("yes") << "" << "2" << int(Answer::Yes)
                              << QStringList{FrmCodeTexts::deleted()} << false << true
                              << QStringList{"1", "3", "4", "5", "O'7"};

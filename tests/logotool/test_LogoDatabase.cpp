@@ -194,9 +194,14 @@ private slots:
             QSqlQuery lock(other);
             QVERIFY(lock.exec("BEGIN EXCLUSIVE"));
             const QString fault = database.store("new");
-            QVERIFY(!fault.isEmpty());
             QVERIFY(fault.contains(path));
+            QVERIFY2(fault.contains(QStringLiteral("در دست برنامه دیگری")), qPrintable(fault));
+            // Opened while another program writes it: said to be busy, not unusable.
+            LogoDatabase second(path);
+            QVERIFY2(second.open().contains(QStringLiteral("در دست برنامه دیگری")),
+                     qPrintable(second.open()));
             QVERIFY(lock.exec("ROLLBACK"));
+            QCOMPARE(second.open(), QString());
         }
         QSqlDatabase::removeDatabase("writer");
         QCOMPARE(storedLogos(path), QList<QByteArray>{"old"});

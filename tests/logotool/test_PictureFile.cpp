@@ -43,6 +43,8 @@ private slots:
         QTest::newRow("text renamed .jpg") << "notes.jpg" << QByteArray("not a picture\n") << "";
         QTest::newRow("empty .gif") << "empty.gif" << QByteArray() << "";
         QTest::newRow("cut-off jpg") << "cut.jpg" << QByteArray() << "cut";
+        // The decoder fills the missing part in grey and says so: refused as incomplete.
+        QTest::newRow("jpg missing its end") << "part.jpg" << QByteArray() << "incomplete";
         QTest::newRow("text renamed .png") << "notes.png" << QByteArray("not a picture\n") << "";
         QTest::newRow("cut-off png") << "cut.png" << QByteArray() << "cut";
         QTest::newRow("missing") << "gone.jpg" << QByteArray() << "missing";
@@ -59,6 +61,14 @@ private slots:
             const char* format = name.endsWith(".png") ? "PNG" : "JPG";
             const QByteArray whole = fileBytes(writePicture(dir.path(), name, format));
             writeFile(dir.path(), name, whole.left(20));
+        } else if (kind == "incomplete") {
+            QImage picture(240, 160, QImage::Format_RGB32);
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    picture.setPixel(x, y, qRgb(x, y, (x * y) & 255));
+            QVERIFY(picture.save(path, "JPG"));
+            const QByteArray jpg = fileBytes(path);
+            writeFile(dir.path(), name, jpg.left(jpg.size() * 6 / 10));
         } else if (kind == "huge") {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -72,6 +82,7 @@ private slots:
         QVERIFY(result.bytes.isEmpty());
         if (kind == "huge")
             QVERIFY(result.fault.contains(QString::number(PictureFile::maxBytes / 1024)));
+        QCOMPARE(result.fault.contains(QStringLiteral("ناقص")), kind == "incomplete");
     }
 
     void dialogFilterShowsThePictureTypes()

@@ -11,6 +11,23 @@ class TestBoundRecordView : public QObject
     Q_OBJECT
 
 private slots:
+    // Typing into a box bound to a field the table lacks fails the next commit, naming the
+    // field, instead of losing the text.
+    void editOfAnUnknownFieldFailsTheCommit()
+    {
+        TestMainDatabase folder;
+        folder.addSubject("1", {{"FName", "Ali"}});
+        BoundRecordView view(folder.path(), "IDE");
+        QVERIFY(view.open());
+        QLineEdit box;
+        view.bind(&box, "Nickname");
+        box.setText("Sassy");
+        QVERIFY(!view.commit());
+        QVERIFY2(view.lastError().contains("Nickname"), qPrintable(view.lastError()));
+        view.reread();
+        QVERIFY(view.commit());
+    }
+
     void filterNarrowsAndRereadRestores()
     {
         TestMainDatabase folder;

@@ -29,6 +29,16 @@ void TestProgramFolder::closeConnections()
     Database::close(m_context->logoDatabase());
 }
 
+void TestProgramFolder::growTo(qint64 bytes, int firstCode)
+{
+    const QString rows = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + 1 "
+                                        "FROM n WHERE i < %2) ")
+                             .arg(firstCode)
+                             .arg(firstCode + bytes / 4000);
+    exec(rows + "INSERT INTO IDE (Code, Tahsil) SELECT i, printf('%.4000c', 'x') FROM n");
+    exec(rows + "INSERT INTO Answer (Code) SELECT i FROM n");
+}
+
 void TestProgramFolder::exec(const QString& sql, const QVariantList& values)
 {
     TestMainDatabase(m_context->mainDatabase()).exec(sql, values);

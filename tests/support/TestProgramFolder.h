@@ -24,6 +24,9 @@ public:
     // and answers ("1".."31") may be given.
     void addSubject(const QString& code, const QVariantMap& ideFields = {},
                     const QVariantMap& answers = {});
+    // Adds subjects with long texts (codes from firstCode up) until the main database is at
+    // least this many bytes large.
+    void growTo(qint64 bytes, int firstCode = 1);
     // Runs one statement with bound values on the main database.
     void exec(const QString& sql, const QVariantList& values = {});
     // The first column of a query's first row on the main database.

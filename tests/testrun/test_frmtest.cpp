@@ -88,7 +88,8 @@ private slots:
         QTest::addColumn<QString>("notice"); // empty: the window opens for that subject
         QTest::newRow("empty") << "" << kNoCode;
         QTest::newRow("unknown") << "99" << kNoSubject;
-        QTest::newRow("used as typed, blank kept") << " 5" << kNoSubject;
+        // Codes are stored without surrounding blanks and looked up the same way.
+        QTest::newRow("blanks around the code") << " 5 " << "";
         QTest::newRow("apostrophe finds no subject") << "5' OR '1'='1" << kNoSubject;
         QTest::newRow("apostrophe alone") << "'" << kNoSubject;
         QTest::newRow("registered code") << "5" << "";
@@ -111,8 +112,8 @@ private slots:
         QCOMPARE(folder.services().noticeTexts(), notice.isEmpty() ? QStringList() : QStringList{notice});
         QCOMPARE(window == nullptr, !notice.isEmpty());
         if (window) {
-            QCOMPARE(window->Text1->text(), typed);
-            QCOMPARE(window->Text14->text(), typed);
+            QCOMPARE(window->Text1->text(), typed.trimmed());
+            QCOMPARE(window->Text14->text(), typed.trimmed());
         }
         QCOMPARE(folder.scalar("SELECT count(*) FROM Answer").toInt(), 2);
     }
