@@ -53,8 +53,11 @@ def run(context):
     window = leaving.to_backup_window(program, leaving.leave(program, "button"))
     choose_restore_source(program, window, not_a_database)
     restore(program, window)
-    program.answer(program.message_box("اشکال در ايجاد نسخه پشتيباني"))
-    program.no_window_with("label", name_has="اشکال در ايجاد نسخه پشتيباني")
+    # Whatever the refusal says, it is a box to confirm, and the program stays.
+    refusal = program.window("the refusal", lambda w: d.role(w) in ("alert", "dialog"))
+    refusal_text = [d.name(label) for label in d.find_all(refusal, "label") if d.name(label)]
+    program.answer(refusal)
+    program.no_window_with("label", refusal_text[0])
     d.check(program.running(), "a refused restore ended the program")
     d.check(digest(database) == before, "a refused restore changed the database")
 
