@@ -1,5 +1,6 @@
 #include "Frm1.h"
 #include "HiddenBox.h"
+#include "SkinnedWindow.h"
 
 #include "AppContext.h"
 #include "ClinicPanel.h"
@@ -13,7 +14,6 @@
 #include "RegistrationPanel.h"
 #include "SettingsMenuPanel.h"
 #include "TestRun.h"
-#include "Theme.h"
 #include "ThemeListPanel.h"
 #include "Twips.h"
 #include "exitpro.h"
@@ -22,7 +22,6 @@
 
 #include <QCloseEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -132,7 +131,6 @@ Frm1::Frm1(AppContext& context, QWidget* parent)
     Twips::place(SkinLabel2, 495, 7200, 9165, 750);
     SkinLabel2->hide();
 
-    Text1 = hiddenBox(this, "Text1");
     Text12 = hiddenBox(this, "Text12");
     Text10 = hiddenBox(this, "Text10");
     Text25 = hiddenBox(this, "Text25");
@@ -181,8 +179,7 @@ void Frm1::buildMenu()
     Command12 = buttons.at(6);
     Command17 = buttons.at(7);
     Command6 = buttons.at(8);
-
-    Text3 = hiddenBox(Frame7, "Text3");
+    SkinnedWindow::escapePresses(this, Command6);
 
     // The registration panel is built by its first start.
     connect(Command1, &QPushButton::clicked, this, [this] { Frame10->start(); });
@@ -244,7 +241,6 @@ void Frm1::buildLinks()
 void Frm1::openViews()
 {
     Adodc1 = openView(m_context.mainDatabase(), QStringLiteral("Theme"));
-    Adodc1->bind(Text1, QStringLiteral("TH"));
 }
 
 BoundRecordView* Frm1::openView(const QString& file, const QString& table)
@@ -264,7 +260,7 @@ Frm1* Frm1::showNew(AppContext& context)
 {
     auto* window = new Frm1(context);
     if (!window->formLoad()) {
-        window->Text3->setText(QStringLiteral("1"));
+        window->setExitMode(ExitMode::Silent);
         window->deleteLater();
         return nullptr;
     }
@@ -284,12 +280,12 @@ bool Frm1::formLoad()
     SkinLabel9->setText(QStringLiteral("%1 %2.%3").arg(AppContext::programTitle())
                             .arg(AppContext::versionMajor).arg(AppContext::versionMinor));
     Twips::move(this, 2340, 765);
-    Theme::applyOnLoad(Skin1, this, Text1->text(), m_context.programFolder());
+    SkinnedWindow::dress(Skin1, this, *Adodc1, m_context.programFolder());
     // A widget's own style sheet outranks the window's, so the plain look is set only when no
     // skin dresses the two.
     CmdHelp->setStyleSheet(Skin1.isLoaded() ? QString() : plainHelpLook);
     Picture1->setStyleSheet(Skin1.isLoaded() ? QString() : plainBannerLook);
-    Text3->setText(QStringLiteral("2"));
+    setExitMode(ExitMode::AskToLeave);
     return true;
 }
 
@@ -317,7 +313,7 @@ void Frm1::handOver(QWidget* window)
 {
     panelReset();
     window->show();
-    Text3->setText(QStringLiteral("1"));
+    setExitMode(ExitMode::Silent);
     close();
 }
 
@@ -357,15 +353,6 @@ void Frm1::mouseMoveEvent(QMouseEvent* event)
 {
     clearHint();
     QWidget::mouseMoveEvent(event);
-}
-
-void Frm1::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        Command6->click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void Frm1::onCommand2Click()
@@ -436,7 +423,7 @@ void Frm1::showExitConfirmation(int left, int top)
 void Frm1::closeEvent(QCloseEvent* event)
 {
     rereadIfOpen(Adodc2);
-    if (Theme::leadingNumber(Text3->text()) != 1) {
+    if (m_exitMode == ExitMode::AskToLeave) {
         panelReset();
         rereadIfOpen(Adodc2);
         showExitConfirmation(5000, 1500);

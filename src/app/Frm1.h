@@ -26,13 +26,22 @@ class exitpro;
 class Frm1 : public QWidget
 {
     Q_OBJECT
+    // Named so that a test can close any main window without the exit confirmation.
+    Q_PROPERTY(ExitMode exitMode READ exitMode WRITE setExitMode)
 public:
     explicit Frm1(AppContext& context, QWidget* parent = nullptr);
 
     // Creates, loads and shows a new main window; nullptr when a second copy was refused.
     static Frm1* showNew(AppContext& context);
 
-    // The load steps: second-copy refusal, version label, place, theme, exit flag "2".
+    // What closing the main window leads to: the exit confirmation, or nothing more (another
+    // window takes over, or a second copy was refused).
+    enum class ExitMode { AskToLeave, Silent };
+    Q_ENUM(ExitMode)
+    ExitMode exitMode() const { return m_exitMode; }
+    void setExitMode(ExitMode mode) { m_exitMode = mode; }
+
+    // The load steps: second-copy refusal, version label, place, theme, asking to leave.
     // False when the program must end (a copy is already running).
     bool formLoad();
     // Hides the panels and, when IDE has rows, re-reads the registration views.
@@ -53,7 +62,7 @@ public:
     OnFirstUse<BoundRecordView> Adodc12; // QU: question editor
     OnFirstUse<BoundRecordView> Adodc13; // settings database Theme: logo switch
 
-    // Menu frame and its buttons, top to bottom; Text3 is the exit flag.
+    // Menu frame and its buttons, top to bottom.
     QFrame* Frame7;
     QPushButton* Command1;
     QPushButton* Command2;
@@ -64,10 +73,8 @@ public:
     QPushButton* Command12;
     QPushButton* Command17;
     QPushButton* Command6;
-    QLineEdit* Text3;
 
     // Hidden bound boxes.
-    QLineEdit* Text1;  // TH
     QLineEdit* Text12; // Answer.Code (Adodc3)
     QLineEdit* Text10; // Answer.Code (Adodc4)
     QLineEdit* Text25; // IDE.Code (Adodc5)
@@ -92,7 +99,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -119,4 +125,5 @@ private:
 
     AppContext& m_context;
     QPointer<exitpro> m_exitWindow;
+    ExitMode m_exitMode = ExitMode::AskToLeave;
 };

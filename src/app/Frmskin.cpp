@@ -2,30 +2,15 @@
 
 #include "AppContext.h"
 #include "ConfirmPicture.h"
+#include "PictureButton.h"
+#include "SkinnedWindow.h"
 #include "SettingsTexts.h"
 #include "Twips.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-
-namespace {
-
-QLabel* confirmButton(QWidget* parent, const char* name, bool highlighted)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    Twips::place(label, 1500, 1920, 1440, 525);
-    label->setPixmap(ConfirmPicture::draw(label->size(), highlighted));
-    label->setCursor(Qt::PointingHandCursor);
-    label->setMouseTracking(true);
-    label->setAccessibleName(ConfirmPicture::word());
-    return label;
-}
-
-} // namespace
 
 Frmskin::Frmskin(AppContext& context, QWidget* parent)
     // A tool window stays out of the task bar.
@@ -56,16 +41,21 @@ Frmskin::Frmskin(AppContext& context, QWidget* parent)
     Label3_0->setFont(messageFont);
     Twips::place(Label3_0, 120, 480, 4080, 1200);
 
-    k1 = confirmButton(this, "k1", false);
-    k2 = confirmButton(this, "k2", true);
-    k1->installEventFilter(this);
-    k2->installEventFilter(this);
+    const QRect buttonPlace = Twips::rect(1500, 1920, 1440, 525);
+    const PictureButton::Pair confirmPair(
+        this, "k1", "k2", ConfirmPicture::draw(buttonPlace.size(), false),
+        ConfirmPicture::draw(buttonPlace.size(), true), buttonPlace, ConfirmPicture::word(),
+        QCursor(Qt::PointingHandCursor));
+    confirmPair.onClick(this, [this] { confirm(); });
+    k1 = confirmPair.normal;
+    k2 = confirmPair.highlighted;
 
     Command1 = new QPushButton(this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setAccessibleName(ConfirmPicture::word());
     Twips::place(Command1, -2400, -2400, 1200, 450);
     connect(Command1, &QPushButton::clicked, this, &Frmskin::confirm);
+    SkinnedWindow::escapePresses(this, Command1);
 
     // Load: the window's place, and the button in its normal look.
     Twips::move(this, 5000, 3500);
@@ -78,31 +68,6 @@ void Frmskin::showNormalButton()
     k2->hide();
 }
 
-void Frmskin::showHighlightedButton()
-{
-    k1->hide();
-    k2->show();
-}
-
-bool Frmskin::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == k1 && (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)) {
-        showHighlightedButton();
-        return event->type() == QEvent::MouseMove;
-    }
-    if (watched == k2) {
-        if (event->type() == QEvent::MouseMove)
-            return true; // still on the button: keep the highlight
-        if (event->type() == QEvent::MouseButtonRelease) {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::LeftButton && k2->rect().contains(mouse->position().toPoint()))
-                confirm();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void Frmskin::mouseMoveEvent(QMouseEvent* event)
 {
     showNormalButton();
@@ -113,15 +78,6 @@ void Frmskin::leaveEvent(QEvent* event)
 {
     showNormalButton();
     QWidget::leaveEvent(event);
-}
-
-void Frmskin::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        Command1->click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void Frmskin::confirm()

@@ -16,19 +16,16 @@ public:
 
     QLabel* Label3_0;      // the message
     QLabel* k1;            // confirm button, normal look (mouse elsewhere)
-    QLabel* k2;            // confirm button, highlighted (mouse on it); its click confirms
+    QLabel* k2;            // confirm button, highlighted (mouse on it); a click on either confirms
     QPushButton* Command1; // outside the window; Esc presses it, which confirms
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showNormalButton();
-    void showHighlightedButton();
     void confirm();
 
     AppContext& m_context;

@@ -70,15 +70,15 @@ void ThemeListPanel::showAtPlace()
 void ThemeListPanel::chooseTheme(int number)
 {
     // The main window is about to close because the confirmation takes over.
-    m_main.Text3->setText(QStringLiteral("1"));
+    m_main.setExitMode(Frm1::ExitMode::Silent);
     RecordView* settings = m_main.Adodc1;
     settings->reread();
-    m_main.Text1->setText(QString::number(number)); // bound to TH
+    settings->setField(QStringLiteral("TH"), QString::number(number));
     if (!settings->commit()) {
         // Nothing changed: stay in the main window and say why.
         const QString error = settings->lastError();
         settings->reread();
-        m_main.Text3->setText(QStringLiteral("2"));
+        m_main.setExitMode(Frm1::ExitMode::AskToLeave);
         m_main.services().messageBox(&m_main,
                                      QStringLiteral("تم برنامه ذخيره نشد.\n%1").arg(error),
                                      AppContext::programTitle(), DesktopServices::Icon::Critical,

@@ -6,7 +6,7 @@
 #include "DesktopServices.h"
 #include "PersianDate.h"
 #include "BoundRecordView.h"
-#include "Theme.h"
+#include "SkinnedWindow.h"
 #include "Twips.h"
 
 #include <QCloseEvent>
@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -63,11 +62,6 @@ Frmbackup::Frmbackup(AppContext& context, QWidget* parent)
     setLayoutDirection(Qt::RightToLeft);
     setWindowTitle(BackupTexts::windowCaption());
     setFixedSize(Twips::toPixels(6900), Twips::toPixels(3660));
-
-    Text3 = new QLineEdit(this);
-    Text3->setObjectName(QStringLiteral("Text3"));
-    Text3->setAccessibleName(QStringLiteral("TH"));
-    Text3->hide();
 
     const QFont clockFont(QStringLiteral("B Nazanin"), 13, QFont::Bold);
     Label1 = new QLabel(this);
@@ -122,10 +116,10 @@ Frmbackup::Frmbackup(AppContext& context, QWidget* parent)
     });
     connect(Command2, &QPushButton::clicked, Frame1, &QWidget::hide);
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+    SkinnedWindow::escapePresses(this, Command1);
 
     Adodc1 = new BoundRecordView(m_context.mainDatabase(), QStringLiteral("Theme"), this);
     Adodc1->open();
-    Adodc1->bind(Text3, QStringLiteral("TH"));
 
     formLoad();
 }
@@ -154,7 +148,7 @@ void Frmbackup::buildHelpPanel()
 void Frmbackup::formLoad()
 {
     Twips::move(this, 2340, 765);
-    Theme::applyOnLoad(Skin1, this, Text3->text(), m_context.programFolder());
+    SkinnedWindow::dress(Skin1, this, *Adodc1, m_context.programFolder());
     Label2->setText(Backup::clockText(QTime::currentTime()));
     Label1->setText(PersianDate(QDate::currentDate(), 4));
     Label3->setText(Label1->text());
@@ -273,15 +267,6 @@ void Frmbackup::afterFailedCopy()
 {
     if (m_closeAfterCopy)
         close();
-}
-
-void Frmbackup::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        Command1->click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void Frmbackup::closeEvent(QCloseEvent* event)

@@ -26,7 +26,6 @@ public:
     bool isCopying() const { return m_copying; }
 
     BoundRecordView* Adodc1; // Theme: TH
-    QLineEdit* Text3;   // hidden, bound to TH
 
     QLineEdit* Text1; // path of the backup to write
     QPushButton* b1;
@@ -50,7 +49,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildHelpPanel();

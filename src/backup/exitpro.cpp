@@ -5,11 +5,12 @@
 #include "DesktopServices.h"
 #include "ExitPictures.h"
 #include "Frmbackup.h"
+#include "PictureButton.h"
+#include "SkinnedWindow.h"
 #include "Twips.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -46,14 +47,25 @@ exitpro::exitpro(AppContext& context, QWidget* parent)
     Check1->setAccessibleName(ExitTexts::backupBox());
     Twips::place(Check1, 1200, 780, 2400, 390);
 
-    k1 = picture("k1", ExitPictures::confirm(ExitTexts::confirmWord(), false), confirmLeft);
-    k2 = picture("k2", ExitPictures::confirm(ExitTexts::confirmWord(), true), confirmLeft);
-    c1 = picture("c1", ExitPictures::cancel(ExitTexts::cancelWord(), false), cancelLeft);
-    c2 = picture("c2", ExitPictures::cancel(ExitTexts::cancelWord(), true), cancelLeft);
-    k1->setAccessibleName(ExitTexts::confirmWord());
-    k2->setAccessibleName(ExitTexts::confirmWord());
-    c1->setAccessibleName(ExitTexts::cancelWord());
-    c2->setAccessibleName(ExitTexts::cancelWord());
+    const QString confirmWord = ExitTexts::confirmWord();
+    const QString cancelWord = ExitTexts::cancelWord();
+    const PictureButton::Pair confirmPair(
+        this, "k1", "k2", ExitPictures::confirm(confirmWord, false),
+        ExitPictures::confirm(confirmWord, true), Twips::rect(confirmLeft, pictureTop, 1800, 540),
+        confirmWord, ExitPictures::pointer());
+    const PictureButton::Pair cancelPair(
+        this, "c1", "c2", ExitPictures::cancel(cancelWord, false),
+        ExitPictures::cancel(cancelWord, true), Twips::rect(cancelLeft, pictureTop, 1800, 540),
+        cancelWord, ExitPictures::pointer());
+    k1 = confirmPair.normal;
+    k2 = confirmPair.highlighted;
+    c1 = cancelPair.normal;
+    c2 = cancelPair.highlighted;
+    // One pair at a time shows highlighted.
+    confirmPair.onHover(this, [cancelPair] { cancelPair.highlight(false); });
+    cancelPair.onHover(this, [confirmPair] { confirmPair.highlight(false); });
+    confirmPair.onClick(this, [this] { confirm(); });
+    cancelPair.onClick(this, [this] { cancel(); });
 
     Command1 = new QPushButton(this);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -87,19 +99,7 @@ exitpro::exitpro(AppContext& context, QWidget* parent)
     }
 
     Twips::move(this, 5000, 4500);
-    showNormalPictures();
-}
-
-QLabel* exitpro::picture(const char* name, const QPixmap& pixmap, int left)
-{
-    auto* label = new QLabel(this);
-    label->setObjectName(QLatin1String(name));
-    label->setPixmap(pixmap);
-    label->setCursor(ExitPictures::pointer());
-    label->setMouseTracking(true);
-    label->installEventFilter(this);
-    Twips::place(label, left, pictureTop, 1800, 540);
-    return label;
+    SkinnedWindow::escapePresses(this, Command1);
 }
 
 void exitpro::showNormalPictures()
@@ -130,62 +130,10 @@ void exitpro::cancel()
     close();
 }
 
-bool exitpro::eventFilter(QObject* watched, QEvent* event)
-{
-    const bool confirmPair = watched == k1 || watched == k2;
-    const bool cancelPair = watched == c1 || watched == c2;
-    if (!confirmPair && !cancelPair)
-        return QWidget::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::Enter:
-    case QEvent::MouseMove:
-        // The pictures keep their own moves: passed on to the window's background, they would
-        // bring the normal pictures back under the mouse and the two would flicker.
-        showHighlighted(confirmPair ? k2 : c2);
-        return true;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        return true;
-    case QEvent::MouseButtonRelease: {
-        // Either picture of a pair takes the click: a click that comes without a move first
-        // (or as the pictures swap) still counts.
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        auto* picture = static_cast<QWidget*>(watched);
-        if (mouse->button() != Qt::LeftButton
-            || !picture->rect().contains(mouse->position().toPoint()))
-            return true;
-        if (confirmPair)
-            confirm();
-        else
-            cancel();
-        return true;
-    }
-    default:
-        return QWidget::eventFilter(watched, event);
-    }
-}
-
-void exitpro::showHighlighted(QLabel* picture)
-{
-    k1->setVisible(picture != k2);
-    k2->setVisible(picture == k2);
-    c1->setVisible(picture != c2);
-    c2->setVisible(picture == c2);
-}
-
 void exitpro::mouseMoveEvent(QMouseEvent* event)
 {
     showNormalPictures();
     QWidget::mouseMoveEvent(event);
-}
-
-void exitpro::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        Command1->click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void exitpro::paintEvent(QPaintEvent*)

@@ -33,16 +33,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLabel* picture(const char* name, const QPixmap& pixmap, int left);
     void showNormalPictures();
-    void showHighlighted(QLabel* picture); // k2 or c2; the other pair shows normal
 
     AppContext& m_context;
     bool m_leaving = false; // handed over or cancelled: closing needs nothing more

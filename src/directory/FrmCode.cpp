@@ -9,7 +9,7 @@
 #include "ResultReports.h"
 #include "SubjectCsv.h"
 #include "SubjectList.h"
-#include "Theme.h"
+#include "SkinnedWindow.h"
 #include "Twips.h"
 
 #include <QCloseEvent>
@@ -19,7 +19,6 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,11 +70,6 @@ FrmCode::FrmCode(AppContext& context, QWidget* parent)
     Adodc2 = new SubjectList(main, this);
     Adodc3 = new BoundRecordView(main, QStringLiteral("IDE"), this);
     Adodc4 = new BoundRecordView(main, QStringLiteral("Answer"), this);
-
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setAccessibleName(QStringLiteral("Text1"));
-    Text1->hide();
 
     buildGrid();
     buildFilters();
@@ -200,6 +194,7 @@ void FrmCode::buildButtons()
     Command6->setObjectName(QStringLiteral("Command6"));
     Twips::place(Command6, 240, 5280, 1560, 495);
     connect(Command6, &QPushButton::clicked, this, &QWidget::close);
+    SkinnedWindow::escapePresses(this, Command6);
 
     Command7 = new QPushButton(FrmCodeTexts::exportButton(), this);
     Command7->setObjectName(QStringLiteral("Command7"));
@@ -212,8 +207,7 @@ void FrmCode::formLoad()
     Twips::move(this, 2340, 765);
     for (RecordView* view : {Adodc1, Adodc3, Adodc4})
         view->open();
-    Adodc1->bind(Text1, QStringLiteral("TH"));
-    Theme::applyOnLoad(Skin1, this, Text1->text(), m_context.programFolder());
+    SkinnedWindow::dress(Skin1, this, *Adodc1, m_context.programFolder());
     // Every opening starts with the whole table in the grid and all boxes empty.
     readList([this] { Adodc2->reread(); }, {QString(), QString(), QString()});
 }
@@ -366,15 +360,6 @@ void FrmCode::onCommand7Click()
         return;
     }
     Notice(services(), this, FrmCodeTexts::exported().arg(csv.rowsWritten()));
-}
-
-void FrmCode::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        Command6->click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void FrmCode::closeEvent(QCloseEvent* event)

@@ -49,11 +49,9 @@ public:
     QPushButton* Command1; // group report
     QPushButton* Command6; // close
     QPushButton* Command7; // export the listed subjects to a CSV file
-    QLineEdit* Text1;      // TH (hidden)
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildFilters();

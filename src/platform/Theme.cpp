@@ -1,5 +1,6 @@
 #include "Theme.h"
 
+#include "LeadingNumber.h"
 #include "Skin.h"
 
 #include <QDir>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "LeadingNumber.h"
-
 #include <QString>
 
 class Skin;
@@ -11,8 +9,6 @@ class QWidget;
 namespace Theme {
 // The skin file of a theme number, or empty text outside 1..11.
 QString skinFileName(int number);
-// The program's one number reader, under the name the main window's flag check uses.
-using ::leadingNumber;
 // The theme number a TH text selects, or 0 when it selects none (0, 12, 2.5, empty).
 int selectedTheme(const QString& thText);
 // Loads the skin the TH text selects (if any) and applies it to the window; with no skin,

@@ -9,7 +9,7 @@
 #include "ResultReports.h"
 #include "Scoring.h"
 #include "ScoringTexts.h"
-#include "Theme.h"
+#include "SkinnedWindow.h"
 #include "Twips.h"
 
 #include <QCheckBox>
@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -89,7 +88,6 @@ FrmkLID::FrmkLID(AppContext& context, QWidget* parent)
     Adodc13 = new BoundRecordView(m_context.settingsDatabase(), QStringLiteral("Theme"), this);
     Adodc21 = new BoundRecordView(m_context.logoDatabase(), QStringLiteral("Test"), this);
 
-    Text1 = hiddenBox(this, "Text1");
     Text13 = hiddenBox(this, "Text13");
     Text16 = hiddenBox(this, "Text16");
     Text19 = hiddenBox(this, "Text19");
@@ -108,7 +106,6 @@ FrmkLID::FrmkLID(AppContext& context, QWidget* parent)
     buildResults();
     buildHelp();
 
-    Adodc1->bind(Text1, QStringLiteral("TH"));
     Adodc1->bind(Text13, QStringLiteral("Name"));
     Adodc1->bind(Text16, QStringLiteral("Adress"));
     Adodc2->bind(Text19, QStringLiteral("Code"));
@@ -136,9 +133,7 @@ FrmkLID::FrmkLID(AppContext& context, QWidget* parent)
     connect(Command7, &QPushButton::clicked, this, &FrmkLID::onCommand7Click);
     connect(Command8, &QPushButton::clicked, this, &FrmkLID::onCommand8Click);
     // Command4 is the cancel button: Esc closes the window, also while the help is shown.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, Command4, &QPushButton::click);
+    SkinnedWindow::escapePresses(this, Command4);
 
     onLoad();
 }
@@ -289,7 +284,7 @@ void FrmkLID::onLoad()
     Twips::move(this, 2340, 765);
     for (RecordView* view : {Adodc1, Adodc2, Adodc3, Adodc4, Adodc5, Adodc6, Adodc13, Adodc21})
         view->open();
-    Theme::applyOnLoad(Skin1, this, Text1->text(), m_context.programFolder());
+    SkinnedWindow::dress(Skin1, this, *Adodc1, m_context.programFolder());
     Twips::place(Frame2, 1380, 225, 7635, 4935);
     Frame2->raise();
 }

@@ -39,7 +39,6 @@ public:
     Skin Skin1;
 
     // Hidden boxes.
-    QLineEdit* Text1;  // TH
     QLineEdit* Text13; // clinic name
     QLineEdit* Text16; // clinic address
     QLineEdit* Text19; // Answer.Code

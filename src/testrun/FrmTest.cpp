@@ -10,7 +10,7 @@
 #include "Keying.h"
 #include "Notice.h"
 #include "BoundRecordView.h"
-#include "Theme.h"
+#include "SkinnedWindow.h"
 #include "Twips.h"
 
 #include <QAbstractSpinBox>
@@ -64,7 +64,6 @@ FrmTest::FrmTest(AppContext& context, QWidget* parent)
     buildSubjectFrame();
     buildRunningControls();
 
-    Text2 = hiddenBox(this, "Text2");
     Text13 = hiddenBox(this, "Text13");
     Text14 = hiddenBox(this, "Text14");
     Text15 = hiddenBox(this, "Text15");
@@ -230,6 +229,8 @@ void FrmTest::buildRunningControls()
     connect(CmdBack, &QPushButton::clicked, this, &FrmTest::onCmdBackClick);
     connect(CmdNext, &QPushButton::clicked, this, &FrmTest::onCmdNextClick);
     connect(Command5, &QPushButton::clicked, this, &FrmTest::onCommand5Click);
+    // Esc leaves through Command5 while it is shown; otherwise Esc does nothing.
+    SkinnedWindow::escapePresses(this, Command5);
 }
 
 void FrmTest::openViews()
@@ -243,7 +244,6 @@ void FrmTest::openViews()
     Adodc6 = new BoundRecordView(main, QStringLiteral("QU"), this);
     for (RecordView* view : {Adodc1, Adodc2, Adodc3, Adodc4, Adodc5, Adodc6})
         view->open();
-    Adodc1->bind(Text2, QStringLiteral("TH"));
     Adodc2->bind(Text14, QStringLiteral("Code"));
     Adodc2->bind(Text15, QStringLiteral("Code"));
     Adodc3->bind(Text1, QStringLiteral("Code"));
@@ -266,7 +266,7 @@ void FrmTest::openViews()
 void FrmTest::formLoad()
 {
     Twips::move(this, 2340, 765);
-    Theme::applyOnLoad(Skin1, this, Text2->text(), m_context.programFolder());
+    SkinnedWindow::dress(Skin1, this, *Adodc1, m_context.programFolder());
     for (SkinLabel* label : {SkinLabel4, SkinLabel5, SkinLabel3})
         label->show();
     Twips::place(SkinLabel4, 600, 3000, 9075, 4095);
@@ -478,11 +478,6 @@ void FrmTest::keyPressEvent(QKeyEvent* event)
 {
     if (answerByKey(*event))
         return;
-    if (event->key() == Qt::Key_Escape) {
-        if (Command5->isVisible())
-            Command5->click();
-        return;
-    }
     QDialog::keyPressEvent(event);
 }
 

@@ -67,7 +67,6 @@ public:
     QLabel* Lbl1;          // QUs of the question view
 
     // Hidden bound boxes.
-    QLineEdit* Text2;  // Theme.TH
     QLineEdit* Text13; // IDE.FName (Adodc5)
     QLineEdit* Text14; // Answer.Code (Adodc2)
     QLineEdit* Text15; // Answer.Code (Adodc2)

@@ -4,12 +4,11 @@
 #include "DesktopServices.h"
 #include "BoundRecordView.h"
 #include "TextFetch.h"
-#include "Theme.h"
+#include "SkinnedWindow.h"
 #include "Twips.h"
 #include "VersionCheck.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -58,11 +57,6 @@ FrmUpdate::FrmUpdate(AppContext& context, QWidget* parent)
     Command2->setAutoDefault(false);
     Twips::place(Command2, 480, 1980, 1800, 540);
 
-    Text2 = new QLineEdit(this);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->setAccessibleName(QStringLiteral("Text2"));
-    Text2->hide();
-
     Inet1 = new TextFetch(this);
     Inet1->setObjectName(QStringLiteral("Inet1"));
 
@@ -74,9 +68,8 @@ FrmUpdate::FrmUpdate(AppContext& context, QWidget* parent)
     Label1->setText(titleWithVersion());
     Twips::move(this, 4085, 2745);
     Adodc1 = new BoundRecordView(m_context.mainDatabase(), QStringLiteral("Theme"), this);
-    Adodc1->bind(Text2, QStringLiteral("TH"));
     Adodc1->open();
-    Theme::applyOnLoad(Skin1, this, Text2->text(), m_context.programFolder());
+    SkinnedWindow::dress(Skin1, this, *Adodc1, m_context.programFolder());
     // The window stays white in every theme: a rule naming this window outranks the skin's
     // window and dialog backgrounds.
     setStyleSheet(styleSheet()

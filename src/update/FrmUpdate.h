@@ -6,7 +6,6 @@
 
 class AppContext;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class BoundRecordView;
 class TextFetch;
@@ -28,7 +27,6 @@ public:
     SkinLabel* SkinLabel1 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
-    QLineEdit* Text2 = nullptr; // hidden, bound to Theme.TH
     TextFetch* Inet1 = nullptr;
     BoundRecordView* Adodc1 = nullptr;
     Skin Skin1;

@@ -41,7 +41,7 @@ private slots:
         QVERIFY(main);
         QCOMPARE(main->SkinLabel9->text(), QString("Korvelind 2.2"));
         QCOMPARE(main->pos(), QPoint(Twips::toPixels(2340), Twips::toPixels(765)));
-        QCOMPARE(main->Text3->text(), QString("2"));
+        QCOMPARE(main->exitMode(), Frm1::ExitMode::AskToLeave);
         QVERIFY(main->SkinLabel2->isHidden());
         QCOMPARE(main->property("korvelindSkin").toString(), QString("Chizh"));
         for (QWidget* panel : {static_cast<QWidget*>(main->Frame10), static_cast<QWidget*>(main->Frame8),
@@ -131,7 +131,7 @@ private slots:
         QVERIFY(!visibleWindow("exitpro"));
         other->close();
         QVERIFY(m_main && m_main->isVisible());
-        QCOMPARE(m_main->Text3->text(), QString("2"));
+        QCOMPARE(m_main->exitMode(), Frm1::ExitMode::AskToLeave);
     }
 
     void leavingShowsTheExitConfirmation_data()

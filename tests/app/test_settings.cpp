@@ -35,7 +35,7 @@ class TestSettings : public QObject
     // Closes the main window silently and loads a new one.
     Frm1* reloadMain()
     {
-        m_main->Text3->setText("1");
+        m_main->setExitMode(Frm1::ExitMode::Silent);
         m_main->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return showMain();

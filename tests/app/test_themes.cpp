@@ -1,4 +1,5 @@
 // The theme list and its confirmation window driven offscreen.
+#include "BoundRecordView.h"
 #include "Frm1.h"
 #include "Frmskin.h"
 #include "SettingsMenuPanel.h"
@@ -124,10 +125,10 @@ private slots:
         QVERIFY(!guard);
         QCOMPARE(m_mainLoads, 2);
         QVERIFY(m_main && m_main->isVisible());
-        QCOMPARE(m_main->Text1->text(), QString::number(number));
+        QCOMPARE(m_main->Adodc1->text("TH"), QString::number(number));
         QCOMPARE(m_main->Skin1.name(), skinNameOf(number));
         QVERIFY(m_main->Skin1.isLoaded());
-        QCOMPARE(m_main->Text3->text(), QString("2"));
+        QCOMPARE(m_main->exitMode(), Frm1::ExitMode::AskToLeave);
         QVERIFY(m_folder->services().calls().isEmpty());
     }
 

@@ -331,7 +331,7 @@ void TestFrmkLID::mainWindowHandsOverOnlyWithAnswerRows()
     QCOMPARE(!scoring.isNull(), registered);
     if (!registered) {
         QVERIFY(main->isVisible());
-        main->Text3->setText("1"); // leave without the exit confirmation
+        main->setExitMode(Frm1::ExitMode::Silent); // leave without the exit confirmation
         main->close();
         return;
     }

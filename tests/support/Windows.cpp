@@ -1,7 +1,6 @@
 #include "Windows.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QWidget>
 
 QWidget* visibleWindow(const QString& name)
@@ -15,10 +14,10 @@ QWidget* visibleWindow(const QString& name)
 void closeAllWindows()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        // The main window's exit flag "1" closes it without asking to leave.
+        // A main window closed silently does not ask to leave.
         if (widget->objectName() == QLatin1String("Frm1"))
-            if (auto* exitFlag = widget->findChild<QLineEdit*>(QStringLiteral("Text3")))
-                exitFlag->setText(QStringLiteral("1"));
+            if (!widget->setProperty("exitMode", QStringLiteral("Silent")))
+                qFatal("The main window has no exit mode to set");
         widget->close();
     }
     QApplication::processEvents();
