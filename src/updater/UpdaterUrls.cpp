@@ -1,7 +1,5 @@
 #include "UpdaterUrls.h"
 
-#include "UpdaterTexts.h"
-
 #ifndef KORVELIND_VENDOR_HOST
 #define KORVELIND_VENDOR_HOST "http://www.example.com"
 #endif
@@ -16,11 +14,23 @@ QString vendorHost()
         host.chop(1);
     return host;
 }
+const QString httpScheme = QStringLiteral("http://");
+const QString httpsScheme = QStringLiteral("https://");
 } // namespace
+
+QString setupProgram()
+{
+    return QStringLiteral("setup-Korvelind.exe");
+}
 
 QString setupUrl()
 {
-    return vendorHost() + UpdaterTexts::setupPath();
+    return vendorHost() + QStringLiteral("/Soft/Korvelind/") + setupProgram();
+}
+
+QString checksumUrl(const QString& fileUrl)
+{
+    return fileUrl + QStringLiteral(".sha256");
 }
 
 QString vendorWebAddress()
@@ -45,10 +55,10 @@ QString GetFileName(const QString& strURL)
     if (p <= 0)
         return {};
     // Plain and secure addresses alike, their scheme written in small letters.
-    const bool http = strURL.startsWith(UpdaterTexts::httpScheme(), Qt::CaseSensitive);
-    const bool https = strURL.startsWith(UpdaterTexts::httpsScheme(), Qt::CaseSensitive);
-    if ((!http && !https) || strURL == UpdaterTexts::httpScheme()
-        || strURL == UpdaterTexts::httpsScheme())
+    const bool http = strURL.startsWith(httpScheme, Qt::CaseSensitive);
+    const bool https = strURL.startsWith(httpsScheme, Qt::CaseSensitive);
+    if ((!http && !https) || strURL == httpScheme
+        || strURL == httpsScheme)
         return {};
     const int slash = strURL.lastIndexOf(QLatin1Char('/'), p - 1);
     if (slash < 0)
