@@ -1,5 +1,7 @@
 #include "AppContext.h"
 
+#include "LogoTable.h"
+
 #include <QDir>
 
 #ifndef KORVELIND_VENDOR_HOST
@@ -33,7 +35,7 @@ QString AppContext::settingsDatabase() const
 
 QString AppContext::logoDatabase() const
 {
-    return QDir(m_programFolder).filePath(QStringLiteral("Sample.mdb"));
+    return QDir(m_programFolder).filePath(LogoTable::fileName);
 }
 
 QString AppContext::backupFolder() const

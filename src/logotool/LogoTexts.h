@@ -4,18 +4,21 @@
 
 // The fixed texts of the logo tool, as the clinic staff know them.
 namespace LogoTexts {
-inline const QString selectLogoCaption = QStringLiteral("انتخاب آرم");
-inline const QString storeCaption = QStringLiteral("ذخيره");
-inline const QString exitCaption = QStringLiteral("خروج");
-inline const QString label1Caption = QStringLiteral("Store and Retrieve Picture");
-inline const QString retrieveCaption = QStringLiteral("Retrieve from database");
-inline const QString retrieveFile = QStringLiteral("output.jpg");
-inline const QString nothingStored = QStringLiteral("آرم ذخيره نشد");
-inline const QString clearCaption = QStringLiteral("Clear Image");
+inline QString selectLogoCaption() { return QStringLiteral("انتخاب آرم"); }
+inline QString storeCaption() { return QStringLiteral("ذخيره"); }
+inline QString exitCaption() { return QStringLiteral("خروج"); }
+inline QString label1Caption() { return QStringLiteral("Store and Retrieve Picture"); }
+inline QString retrieveCaption() { return QStringLiteral("Retrieve from database"); }
+inline QString nothingStored() { return QStringLiteral("آرم ذخيره نشد"); }
+inline QString clearCaption() { return QStringLiteral("Clear Image"); }
 // The four classic picture types, and PNG, which most logos come as today.
-inline const QString pictureFilter = QStringLiteral("Pictures (*.bmp;*.ico;*.jpg;*.gif;*.png)|*.bmp;*.ico;*.jpg;*.gif;*.png|");
-inline const QString logoDatabaseFile = QStringLiteral("Sample.mdb");
-inline const QString logoTable = QStringLiteral("test");
-inline const QString choosePicture = QStringLiteral("يک تصوير انتخاب کنيد");
-inline const QString logoStored = QStringLiteral("آرم با موفقيت ذخيره شد");
+inline QString pictureFilter() { return QStringLiteral("Pictures (*.bmp;*.ico;*.jpg;*.gif;*.png)|*.bmp;*.ico;*.jpg;*.gif;*.png|"); }
+inline QString choosePicture() { return QStringLiteral("يک تصوير انتخاب کنيد"); }
+inline QString logoStored() { return QStringLiteral("آرم با موفقيت ذخيره شد"); }
+// What went wrong with the logo file: the first lines of a message, the file at %1.
+inline QString fileBusy() { return QStringLiteral("فایل آرم اکنون در دست برنامه دیگری است و چیزی در آن تغییر نکرد:\n%1\nچند لحظه بعد دوباره دکمه ذخیره را بزنید؛ اگر باز هم نشد، برنامه اصلی را ببندید و دوباره امتحان کنید."); }
+inline QString fileNotCreated() { return QStringLiteral("فایل آرم ساخته نشد:\n%1\nاجازه نوشتن در پوشه برنامه و فضای خالی دیسک را بررسی کنید و دوباره امتحان کنید."); }
+inline QString fileUnusable() { return QStringLiteral("فایل آرم قابل استفاده نیست و دست‌نخورده ماند:\n%1\nاین فایل را از پوشه برنامه بیرون ببرید تا برنامه فایل آرم تازه‌ای بسازد، سپس دوباره امتحان کنید."); }
+inline QString logoNotStored() { return QStringLiteral("آرم در فایل ذخیره نشد و چیزی در آن تغییر نکرد:\n%1"); }
+inline QString logoNotRead() { return QStringLiteral("فایل آرم خوانده نشد:\n%1"); }
 } // namespace LogoTexts
