@@ -1,14 +1,15 @@
-// Opens the subject directory on a main database of 100,000 subjects and applies a group
-// filter and a first-name filter. Each step is timed against the sqlite3 command-line tool
-// running the same query on the same file in the same run (goal: at most 2 times). The heap
-// that the open window holds is compared for a table of 1,000 and of 100,000 subjects (goal:
-// no growth with the table). Prints one line per measurement and the ratios.
+// The subject directory over a main database of 100,000 subjects, against the same queries
+// run through the sqlite3 C API in this process and through the sqlite3 command-line tool, the
+// three sides interleaved run by run (goal: the window within 2 times the tool). Steps: opening
+// the window, a group filter, a first-name filter, and every row of the table read by
+// scrolling the grid to its end, as a user would. Also the heap the open window holds: after
+// opening, with 1,000 and with 100,000 subjects (goal: no growth with the table), and after
+// scrolling to the end (what reading every row costs in memory).
 //
 //   bench_directory [subjects]     (default 100000; needs sqlite3 on the PATH)
 #include "AppContext.h"
 #include "BenchSubjects.h"
 #include "Database.h"
-#include "DatabaseFiles.h"
 #include "FrmCode.h"
 #include "ScriptedDesktopServices.h"
 #include "SubjectList.h"
@@ -17,9 +18,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -27,35 +25,61 @@
 #include <cstdio>
 #include <functional>
 #include <malloc.h>
+#include <sqlite3.h>
 #include <vector>
 
 namespace {
 
-using BenchSubjects::fill;
-using BenchSubjects::firstNames;
-
-double medianMs(int runs, const std::function<void()>& step)
+// Runs the steps one after the other, `runs` times, and returns each step's median in ms.
+std::vector<double> interleavedMedians(int runs, const std::vector<std::function<void()>>& steps)
 {
-    std::vector<double> times;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        times.push_back(timer.nsecsElapsed() / 1e6);
+    std::vector<std::vector<double>> times(steps.size());
+    for (int run = 0; run < runs; ++run)
+        for (size_t i = 0; i < steps.size(); ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            steps[i]();
+            times[i].push_back(timer.nsecsElapsed() / 1e6);
+        }
+    std::vector<double> medians;
+    for (std::vector<double>& column : times) {
+        std::sort(column.begin(), column.end());
+        medians.push_back(column[column.size() / 2]);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return medians;
 }
 
 // The sqlite3 tool runs one query on the file and writes every row (to a pipe we drain).
-void runCli(const QString& file, const QString& sql)
+int runCli(const QString& file, const QString& sql)
 {
     QProcess cli;
     cli.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file, sql});
     cli.waitForFinished(-1);
-    cli.readAllStandardOutput();
+    const QByteArray out = cli.readAllStandardOutput();
     if (cli.exitCode() != 0)
         std::fprintf(stderr, "sqlite3 failed: %s\n", cli.readAllStandardError().constData());
+    return int(out.count('\n'));
+}
+
+// The same query through the C API in this process: every row stepped, each cell read as text.
+int runCApi(sqlite3* db, const QString& sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement, nullptr)
+        != SQLITE_OK)
+        return -1;
+    int rows = 0;
+    size_t bytes = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+            sqlite3_column_text(statement, column);
+            bytes += sqlite3_column_bytes(statement, column);
+        }
+        ++rows;
+    }
+    sqlite3_finalize(statement);
+    return bytes > 0 || rows == 0 ? rows : -1;
 }
 
 size_t heapInUse()
@@ -78,6 +102,18 @@ void typeFirstName(FrmCode* window, const QString& name)
     window->DataGrid1->repaint();
 }
 
+// Scrolls the grid to its end the way its scroll bar does: each time the last row comes into
+// view the grid asks the list for the next page. Returns the rows the grid then holds.
+int scrollToEnd(FrmCode* window)
+{
+    do {
+        window->DataGrid1->scrollToBottom();
+        QApplication::processEvents();
+    } while (window->Adodc2->canFetchMore());
+    window->DataGrid1->repaint();
+    return window->Adodc2->rowCount();
+}
+
 FrmCode* openWindow(AppContext& context)
 {
     auto* window = new FrmCode(context);
@@ -94,31 +130,40 @@ void closeWindow(FrmCode* window)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void report(const char* what, double ours, double cli)
+void report(const char* what, const std::vector<double>& ms)
 {
-    std::printf("%-34s window %8.2f ms   sqlite3 %8.2f ms   ratio %5.2f  %s\n", what, ours, cli,
-                ours / cli, ours <= 2 * cli ? "(goal met: <= 2x)" : "(goal missed: > 2x)");
+    std::printf("%-26s window %8.2f ms   C API %8.2f ms   sqlite3 tool %8.2f ms   "
+                "ratio to the tool %5.2f %s\n",
+                what, ms[0], ms[1], ms[2], ms[0] / ms[2],
+                ms[0] <= 2 * ms[2] ? "(goal met: <= 2x)" : "(goal missed: > 2x)");
 }
 
-// Heap held by an open directory window on a table of `count` subjects.
-qint64 windowHeap(int count)
+struct Heap
 {
-    QTemporaryDir dir;
-    ScriptedDesktopServices services;
-    AppContext context(services, dir.path());
-    if (!fill(context, count))
-        return -1;
+    qint64 opened = -1;   // held by the open window, first page read
+    qint64 scrolled = -1; // held after scrolling to the end
+};
+
+// Heap held by a directory window on a table of `count` subjects.
+Heap windowHeap(int count)
+{
+    BenchSubjects::Folder folder;
+    AppContext& context = folder.context;
+    Heap heap;
+    if (!BenchSubjects::fill(context, count))
+        return heap;
     // One window opened and closed first, so one-time allocations (fonts, styles) are made.
     closeWindow(openWindow(context));
     const size_t before = heapInUse();
     FrmCode* window = openWindow(context);
-    pickGroup(window, "B");
-    const size_t after = heapInUse();
+    heap.opened = qint64(heapInUse()) - qint64(before);
+    scrollToEnd(window);
+    heap.scrolled = qint64(heapInUse()) - qint64(before);
     closeWindow(window);
     Database::close(context.mainDatabase());
     Database::close(context.settingsDatabase());
     Database::close(context.logoDatabase());
-    return qint64(after) - qint64(before);
+    return heap;
 }
 
 } // namespace
@@ -131,65 +176,74 @@ int main(int argc, char** argv)
     if (!BenchSubjects::haveSqlite3())
         return 1;
 
-    QTemporaryDir dir;
-    ScriptedDesktopServices services;
-    AppContext context(services, dir.path());
+    BenchSubjects::Folder folder;
+    AppContext& context = folder.context;
     QElapsedTimer fillTimer;
     fillTimer.start();
-    if (!fill(context, subjects))
+    if (!BenchSubjects::fill(context, subjects))
         return 1;
     const QString file = context.mainDatabase();
     std::printf("%d subjects written in %.0f ms\n", subjects, fillTimer.elapsed() * 1.0);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        != SQLITE_OK)
+        return 1;
 
     const QString columns = QStringLiteral("SELECT Code, FName, LName, \"Group\" FROM IDE");
-    const QString name = firstNames[3];
+    const QString all = columns + QStringLiteral(" ORDER BY rowid");
+    const QString groupB = columns + QStringLiteral(" WHERE \"Group\" = 'B' ORDER BY rowid");
+    const QString name = BenchSubjects::firstNames[3];
+    const QString byName = columns + QStringLiteral(" WHERE FName = '%1' ORDER BY rowid").arg(name);
     const int runs = 7;
 
     // Opening: the window with the first page of every row, drawn.
-    const double open = medianMs(runs, [&] { closeWindow(openWindow(context)); });
-    const double openCli = medianMs(runs, [&] { runCli(file, columns + " ORDER BY rowid"); });
-    report("open (all subjects)", open, openCli);
+    report("open (all subjects)", interleavedMedians(runs, {
+        [&] { closeWindow(openWindow(context)); },
+        [&] { runCApi(db, all); },
+        [&] { runCli(file, all); }}));
 
     FrmCode* window = openWindow(context);
     const int held = window->Adodc2->rowCount();
-    const double group = medianMs(runs, [&] {
-        pickGroup(window, "A");
-        pickGroup(window, "B");
-    }) / 2;
-    const double groupCli = medianMs(runs, [&] {
-        runCli(file, columns + " WHERE \"Group\" = 'B' ORDER BY rowid");
-    });
-    report("group filter", group, groupCli);
-
-    const double first = medianMs(runs, [&] {
-        typeFirstName(window, firstNames[2]);
-        typeFirstName(window, name);
-    }) / 2;
-    const double firstCli = medianMs(runs, [&] {
-        runCli(file, columns + QStringLiteral(" WHERE FName = '%1' ORDER BY rowid").arg(name));
-    });
-    report("first-name filter", first, firstCli);
-
-    // Every row of a filter read through the grid's model, page by page.
-    auto readAll = [&](const std::function<void()>& filter) {
-        return medianMs(3, [&] {
-            filter();
-            while (window->Adodc2->canFetchMore())
-                window->Adodc2->fetchMore();
-        });
-    };
-    const double allRows = readAll([&] { window->Adodc2->reread(); });
-    report("every row read through the model", allRows, openCli);
-    const double allGroup = readAll([&] { pickGroup(window, "B"); });
-    report("every group-B row read", allGroup, groupCli);
-    std::printf("rows held by the grid after opening: %d of %d\n", held, subjects);
+    std::vector<double> group = interleavedMedians(runs, {
+        [&] { pickGroup(window, "A"); pickGroup(window, "B"); },
+        [&] { runCApi(db, groupB); },
+        [&] { runCli(file, groupB); }});
+    group[0] /= 2; // two filters per run
+    report("group filter", group);
+    std::vector<double> first = interleavedMedians(runs, {
+        [&] { typeFirstName(window, BenchSubjects::firstNames[2]); typeFirstName(window, name); },
+        [&] { runCApi(db, byName); },
+        [&] { runCli(file, byName); }});
+    first[0] /= 2;
+    report("first-name filter", first);
     closeWindow(window);
+
+    // Every row: a window opened afresh and its grid scrolled to the end, as a user would.
+    int windowRows = 0, apiRows = 0, cliRows = 0;
+    report("every row (scrolled to end)", interleavedMedians(3, {
+        [&] {
+            FrmCode* fresh = openWindow(context);
+            windowRows = scrollToEnd(fresh);
+            closeWindow(fresh);
+        },
+        [&] { apiRows = runCApi(db, all); },
+        [&] { cliRows = runCli(file, all); }}));
+    std::printf("rows read: window %d, C API %d, sqlite3 tool %d, of %d%s\n", windowRows, apiRows,
+                cliRows, subjects,
+                windowRows == subjects && apiRows == subjects && cliRows == subjects
+                    ? "" : "  (NOT every row)");
+    std::printf("rows held by the grid after opening: %d of %d\n", held, subjects);
+    sqlite3_close(db);
     Database::close(file);
 
-    const qint64 small = windowHeap(1000);
-    const qint64 large = windowHeap(subjects);
+    const Heap small = windowHeap(1000);
+    const Heap large = windowHeap(subjects);
     std::printf("heap held by the open window: %lld KiB with 1000 subjects, %lld KiB with %d "
-                "subjects (ratio %.2f; goal: no growth with the table)\n",
-                small / 1024, large / 1024, subjects, small > 0 ? double(large) / small : 0.0);
+                "(goal: no growth with the table)\n",
+                small.opened / 1024, large.opened / 1024, subjects);
+    std::printf("heap held after scrolling to the end: %lld KiB with 1000 subjects, %lld KiB "
+                "with %d (%.0f bytes a row)\n",
+                small.scrolled / 1024, large.scrolled / 1024, subjects,
+                double(large.scrolled - small.scrolled) / (subjects - 1000));
     return 0;
 }

@@ -1,9 +1,19 @@
-// Paginates and writes the result table of 10,000 subjects to PDF through the report engine,
-// and draws the same number of pages directly with QPainter into a PDF (the floor), in one
-// run. Prints the time ratio (goal: at most 2) and the peak memory each step added.
+// The result table of every subject, read from a real main database, laid out and written to
+// PDF through the report engine, against the floor: the same number of full pages drawn with
+// plain QPainter calls into a PDF. Each side runs in a fresh process, so that its peak memory
+// is its own; the sides alternate. Measured with 1,000 and with 40,000 subjects.
+// Goals: the engine within 2 times the floor; its peak memory with 40,000 subjects within
+// 10 MB of that with 1,000 (the rows are read a page at a time, never all at once). For
+// comparison, the same table with every row loaded before the pages are written.
+//
+//   bench_report_table [rounds]     (default 3)
+#include "AppContext.h"
+#include "BenchSubjects.h"
 #include "PersianFonts.h"
+#include "RecordView.h"
 #include "ReportRenderer.h"
 #include "ResultReports.h"
+#include "ScriptedDesktopServices.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,35 +22,36 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
-long peakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-QList<QVariantMap> subjects(int count)
+// A full page of the table (the second page of a table long enough to fill it).
+Report::Page fullPage()
 {
     QList<QVariantMap> rows;
-    rows.reserve(count);
-    const QStringList groups = {"A", "B", "C", "D", "E", "F", "G"};
-    for (int i = 1; i <= count; ++i)
-        rows.append({{"Code", QString::number(i)}, {"Group", groups.at(i % 7)},
-                     {"Sen", QString::number(18 + i % 50)},
-                     {"Jens", i % 2 ? QStringLiteral("زن") : QStringLiteral("مرد")},
-                     {"Taahol", i % 3 ? QStringLiteral("مجرد") : QStringLiteral("متأهل")},
-                     {"Tahsil", QStringLiteral("کارشناسي ارشد")},
-                     {"eshgh", QString::number(9 + i % 55)}, {"tajrobeh", QString::number(6 + i % 37)},
-                     {"eedealnegari", QString::number(6 + i % 37)},
-                     {"motazad", QString::number(4 + i % 25)}, {"asanbini", QString::number(3 + i % 19)},
-                     {"khoshbavari", QString::number(3 + i % 19)}});
-    return rows;
+    for (int i = 1; i <= 100; ++i)
+        rows.append({{"Code", QString::number(i)}, {"Group", "A"}, {"Sen", "30"},
+                     {"Jens", QStringLiteral("زن")}, {"Taahol", QStringLiteral("مجرد")},
+                     {"Tahsil", QStringLiteral("کارشناسي ارشد")}, {"eshgh", "40"},
+                     {"tajrobeh", "20"}, {"eedealnegari", "20"}, {"motazad", "15"},
+                     {"asanbini", "10"}, {"khoshbavari", "10"}});
+    const QString name = QStringLiteral("مرکز مشاوره");
+    const Report::Document document =
+        ResultReports::tableDocument(rows, &name, QStringLiteral("تهران"), QImage());
+    Report::Paginator paginator(document);
+    Report::Page page;
+    paginator.nextPage(&page);
+    paginator.nextPage(&page);
+    return page;
 }
 
 // The floor: a full page's items drawn with plain QPainter calls, page after page.
@@ -81,57 +92,146 @@ void drawFloor(const Report::Page& page, int pageCount, const QString& path)
     }
 }
 
+// In a child process: writes the table of the folder's subjects (or the floor's pages) and
+// prints the milliseconds and the page count.
+int child(const QString& kind, const QString& folder, int pages)
+{
+    PersianFonts::install();
+    // Fonts and the PDF writer warmed on a few pages, as both sides do.
+    drawFloor(fullPage(), 3, QDir(folder).filePath("warm.pdf"));
+    QElapsedTimer timer;
+    timer.start();
+    if (kind == QLatin1String("floor")) {
+        drawFloor(fullPage(), pages, QDir(folder).filePath("floor.pdf"));
+    } else if (kind == QLatin1String("loaded")) {
+        ScriptedDesktopServices services;
+        AppContext context(services, folder);
+        const QString name = ResultReports::clinicName(context);
+        RecordView view(context.mainDatabase(), QStringLiteral("IDE"));
+        view.open();
+        if (!Report::writePdf(ResultReports::tableDocument(view.rows(), &name,
+                                                           ResultReports::clinicAddress(context),
+                                                           QImage()),
+                              QDir(folder).filePath("table.pdf"), nullptr, &pages))
+            return 1;
+    } else {
+        ScriptedDesktopServices services;
+        AppContext context(services, folder);
+        if (!Report::writePdf(ResultReports::tableFor(context, {}, {}),
+                              QDir(folder).filePath("table.pdf"), nullptr, &pages))
+            return 1;
+    }
+    std::printf("%.1f %d\n", timer.nsecsElapsed() / 1e6, pages);
+    return 0;
+}
+
+struct Run
+{
+    double ms = -1;
+    int pages = 0;
+    long peakKiB = 0;
+};
+
+// Runs one child and takes its own peak memory from the kernel.
+Run runChild(const QString& self, const QStringList& arguments)
+{
+    Run run;
+    int out[2];
+    if (pipe(out) != 0)
+        return run;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        std::vector<QByteArray> text{self.toLocal8Bit()};
+        for (const QString& argument : arguments)
+            text.push_back(argument.toLocal8Bit());
+        std::vector<char*> argv;
+        for (QByteArray& arg : text)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    char buffer[128] = {};
+    const ssize_t got = read(out[0], buffer, sizeof buffer - 1);
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        std::sscanf(buffer, "%lf %d", &run.ms, &run.pages);
+    run.peakKiB = usage.ru_maxrss;
+    return run;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    PersianFonts::install();
-    const int count = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 10000;
-    QTemporaryDir dir;
-
-    const QString name = QStringLiteral("مرکز مشاوره");
-    Report::Document document =
-        ResultReports::tableDocument(subjects(count), &name, QStringLiteral("تهران"), QImage());
-    Report::Paginator paginator(document);
-    Report::Page first, full;
-    paginator.nextPage(&first);
-    paginator.nextPage(&full);
-
-    // Warm up fonts and the PDF writer on a few pages of each kind.
-    drawFloor(full, 3, dir.filePath("warm-floor.pdf"));
-    Report::writePdf(ResultReports::tableDocument(subjects(100), &name, QString(), QImage()),
-                     dir.filePath("warm.pdf"));
-
-    // Laying out every page without drawing (what the preview does when it opens).
-    QElapsedTimer layoutTimer;
-    layoutTimer.start();
-    Report::Paginator walker(document);
-    Report::Page scratch;
-    while (walker.nextPage(&scratch)) {
+    if (argc >= 4 && QByteArray(argv[1]) == "--child") {
+        QApplication app(argc, argv);
+        return child(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                     argc > 4 ? atoi(argv[4]) : 0);
     }
-    const double layoutOnly = layoutTimer.nsecsElapsed() / 1e6;
-
-    const long before = peakKilobytes();
-    QElapsedTimer timer;
-    timer.start();
-    int pages = 0;
-    Report::writePdf(document, dir.filePath("table.pdf"), nullptr, &pages);
-    const double ours = timer.nsecsElapsed() / 1e6;
-    const long afterOurs = peakKilobytes();
-
-    timer.restart();
-    drawFloor(full, pages, dir.filePath("floor.pdf"));
-    const double floor = timer.nsecsElapsed() / 1e6;
-    const long afterFloor = peakKilobytes();
-
-    std::printf("subjects %d, pages %d\n", count, pages);
-    std::printf("report engine (paginate + PDF): %.0f ms\n", ours);
-    std::printf("floor (QPainter drawText, PDF): %.0f ms\n", floor);
-    std::printf("pagination alone (preview opening): %.0f ms\n", layoutOnly);
-    std::printf("ratio %.2f (goal <= 2.00) %s\n", ours / floor, ours / floor <= 2.0 ? "ok" : "OVER");
-    std::printf("peak memory added: report %ld KiB, floor %ld KiB (rows held: %d)\n",
-                afterOurs - before, afterFloor - afterOurs, count);
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    const QString self = QCoreApplication::applicationFilePath();
+    bool met = true;
+    long reportPeak[2] = {0, 0};
+    const int sizes[2] = {1000, 40000};
+    for (int s = 0; s < 2; ++s) {
+        BenchSubjects::Folder folder;
+        const QTemporaryDir& dir = folder.dir;
+        if (!BenchSubjects::fill(folder.context, sizes[s])) {
+            std::fprintf(stderr, "cannot write %d subjects\n", sizes[s]);
+            return 1;
+        }
+        std::vector<double> ours, floor, loaded;
+        long ourPeak = 0, floorPeak = 0, loadedPeak = 0;
+        int pages = 0;
+        for (int round = 0; round < rounds; ++round) {
+            const Run report = runChild(self, {"--child", "report", dir.path()});
+            const Run plain = runChild(self, {"--child", "floor", dir.path(),
+                                              QString::number(report.pages)});
+            const Run all = runChild(self, {"--child", "loaded", dir.path()});
+            if (report.ms < 0 || plain.ms < 0 || all.ms < 0) {
+                std::fprintf(stderr, "a child failed\n");
+                return 1;
+            }
+            ours.push_back(report.ms);
+            floor.push_back(plain.ms);
+            loaded.push_back(all.ms);
+            pages = report.pages;
+            ourPeak = std::max(ourPeak, report.peakKiB);
+            floorPeak = std::max(floorPeak, plain.peakKiB);
+            loadedPeak = std::max(loadedPeak, all.peakKiB);
+        }
+        const double ratio = median(ours) / median(floor);
+        met = met && ratio <= 2.0;
+        reportPeak[s] = ourPeak;
+        std::printf("%d subjects, %d pages\n", sizes[s], pages);
+        std::printf("  report engine, rows read page by page  %7.0f ms  ratio %.2f (goal <= 2.00)"
+                    "  peak memory %6ld KiB\n", median(ours), ratio, ourPeak);
+        std::printf("  report engine, every row loaded first  %7.0f ms  ratio %.2f"
+                    "                  peak memory %6ld KiB\n",
+                    median(loaded), median(loaded) / median(floor), loadedPeak);
+        std::printf("  floor, QPainter pages                  %7.0f ms"
+                    "                              peak memory %6ld KiB\n",
+                    median(floor), floorPeak);
+    }
+    const long growth = reportPeak[1] - reportPeak[0];
+    met = met && growth <= 10 * 1024;
+    std::printf("report peak memory, 40000 vs 1000 subjects: %+ld KiB (goal: within 10240 KiB)\n",
+                growth);
+    std::printf("%s\n", met ? "goals met" : "goals NOT met");
     return 0;
 }

@@ -1,79 +1,24 @@
-// Start-up to the first painted main window, against a bare Qt window of the same size, each
-// started as a fresh process in the same run. Goal: the main window within 1.5 times the bare one.
+// Start-up as the user sees it: the real Korvelind executable, started in a program folder
+// whose databases exist (as on every start after the first), timed to its first full frame
+// on an X display, against the floor: a separate minimal Qt Widgets program showing one
+// window of the same size. Both are fresh processes on the same private Xvfb, interleaved.
+// Goal: the main window within 1.3 times the floor (medians).
 //
-//   bench_startup [runs]            runs both children alternately and prints the ratio
-//   bench_startup --child main DIR  (internal) starts the main window in program folder DIR
-//   bench_startup --child bare      (internal) shows a bare window of the same size
-#include "AppContext.h"
-#include "DatabaseFiles.h"
-#include "Frm1.h"
-#include "PersianFonts.h"
-#include "QtDesktopServices.h"
-#include "Twips.h"
+//   bench_startup [runs]     (default 15 of each)
+#include "FirstFrame.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QProcess>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTimer>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
-
-// Ends the process at the first paint of the watched window.
-class FirstPaint : public QObject
-{
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && watched->isWidgetType()
-            && static_cast<QWidget*>(watched)->isWindow()) {
-            std::printf("painted\n");
-            std::fflush(stdout);
-            std::_Exit(0); // the measurement ends here; nothing to tidy up
-        }
-        return false;
-    }
-};
-
-int child(int argc, char* argv[], const QString& kind, const QString& folder)
-{
-    if (kind != QLatin1String("bare"))
-        PersianFonts::useProgramFontSet(argv[0]);
-    QApplication app(argc, argv);
-    FirstPaint watcher;
-    app.installEventFilter(&watcher);
-    if (kind == QLatin1String("bare")) {
-        QWidget window;
-        window.setFixedSize(Twips::toPixels(10035), Twips::toPixels(8160));
-        window.show();
-        return app.exec();
-    }
-    QApplication::setLayoutDirection(Qt::RightToLeft);
-    PersianFonts::install();
-    QtDesktopServices services;
-    QDir::setCurrent(folder);
-    AppContext context(services, folder);
-    if (!DatabaseFiles::prepare(context).isEmpty())
-        return 2;
-    context.setMainWindowFactory([&context] { Frm1::showNew(context); });
-    context.showMainWindow();
-    return app.exec();
-}
-
-double runOnce(const QString& self, const QStringList& arguments)
-{
-    QProcess process;
-    QElapsedTimer clock;
-    clock.start();
-    process.start(self, arguments);
-    process.waitForFinished(30000);
-    const double ms = clock.nsecsElapsed() / 1e6;
-    return process.readAllStandardOutput().contains("painted") ? ms : -1;
-}
 
 double median(std::vector<double> values)
 {
@@ -81,33 +26,66 @@ double median(std::vector<double> values)
     return values.at(values.size() / 2);
 }
 
+// A program folder of its own: the executable, its skins and its font set, copied.
+bool copyProgram(const QString& from, const QString& to)
+{
+    const QDir source(from);
+    QStringList names = source.entryList({QStringLiteral("*.skn"), QStringLiteral("fonts.conf")},
+                                         QDir::Files);
+    names << QStringLiteral("Korvelind");
+    for (const QString& name : names)
+        if (!QFile::copy(source.filePath(name), QDir(to).filePath(name)))
+            return false;
+    return QFile::setPermissions(QDir(to).filePath(QStringLiteral("Korvelind")),
+                                 QFileDevice::ExeOwner | QFileDevice::ReadOwner
+                                     | QFileDevice::WriteOwner);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc >= 3 && QByteArray(argv[1]) == "--child")
-        return child(argc, argv, QString::fromLocal8Bit(argv[2]),
-                     argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
-
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(3, atoi(argv[1])) : 11;
-    QTemporaryDir folder; // a program folder whose databases exist, as on every later start
-    const QString self = QCoreApplication::applicationFilePath();
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                     : qgetenv("QT_QPA_PLATFORM"));
-    runOnce(self, {"--child", "main", folder.path()}); // first start creates the databases
-    std::vector<double> main, bare;
-    for (int i = 0; i < runs; ++i) {
-        bare.push_back(runOnce(self, {"--child", "bare"}));
-        main.push_back(runOnce(self, {"--child", "main", folder.path()}));
-    }
-    if (*std::min_element(main.begin(), main.end()) < 0
-        || *std::min_element(bare.begin(), bare.end()) < 0) {
-        std::printf("a child did not paint\n");
+    const int runs = argc > 1 ? std::max(3, atoi(argv[1])) : 15;
+    QTemporaryDir folder;
+    if (!copyProgram(QStringLiteral(KORVELIND_PROGRAM_DIR), folder.path())) {
+        std::fprintf(stderr, "cannot copy Korvelind from %s\n", KORVELIND_PROGRAM_DIR);
         return 1;
     }
-    const double ratio = median(main) / median(bare);
-    std::printf("bare window   median %.1f ms\nmain window   median %.1f ms\nratio %.2f (goal <= 1.50) %s\n",
-                median(bare), median(main), ratio, ratio <= 1.5 ? "MET" : "NOT MET");
+    const std::string korvelind = QDir(folder.path()).filePath("Korvelind").toStdString();
+    const std::string floorProgram = BENCH_STARTUP_FLOOR;
+    const std::string where = folder.path().toStdString();
+    // A killed program leaves its lock behind; a user's next start finds none.
+    const QString lock = QDir(folder.path()).filePath(QStringLiteral("Korvelind.lock"));
+
+    FirstFrame display;
+    if (!display.ready()) {
+        std::fprintf(stderr, "%s\n", display.error().c_str());
+        return 1;
+    }
+    // First starts: Korvelind creates its databases; both programs' files reach the cache.
+    for (int warm = 0; warm < 2; ++warm) {
+        display.run(floorProgram, {}, where);
+        display.run(korvelind, {}, where);
+        QFile::remove(lock);
+    }
+    std::vector<double> ours, floor;
+    for (int i = 0; i < runs; ++i) {
+        floor.push_back(display.run(floorProgram, {}, where));
+        ours.push_back(display.run(korvelind, {}, where));
+        QFile::remove(lock);
+    }
+    if (*std::min_element(ours.begin(), ours.end()) < 0
+        || *std::min_element(floor.begin(), floor.end()) < 0) {
+        std::printf("a program showed no full frame\n");
+        return 1;
+    }
+    const double ratio = median(ours) / median(floor);
+    std::printf("floor (minimal Qt window)  median %6.1f ms  (min %6.1f)\n", median(floor),
+                *std::min_element(floor.begin(), floor.end()));
+    std::printf("Korvelind main window      median %6.1f ms  (min %6.1f)\n", median(ours),
+                *std::min_element(ours.begin(), ours.end()));
+    std::printf("ratio %.2f (goal <= 1.30) %s, %d runs each, interleaved\n", ratio,
+                ratio <= 1.3 ? "MET" : "NOT MET", runs);
     return 0;
 }

@@ -72,6 +72,34 @@ const QString plainBannerLook =
 
 Frm1::Frm1(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , Adodc2([this] { return openView(m_context.mainDatabase(), QStringLiteral("IDE")); })
+    , Adodc3([this] {
+        BoundRecordView* view = openView(m_context.mainDatabase(), QStringLiteral("Answer"));
+        view->bind(Text12, QStringLiteral("Code"));
+        return view;
+    })
+    , Adodc4([this] {
+        BoundRecordView* view = openView(m_context.mainDatabase(), QStringLiteral("Answer"));
+        view->bind(Text10, QStringLiteral("Code"));
+        return view;
+    })
+    , Adodc5([this] {
+        BoundRecordView* view = openView(m_context.mainDatabase(), QStringLiteral("IDE"));
+        view->bind(Text25, QStringLiteral("Code"));
+        return view;
+    })
+    , Adodc12([this] { return openView(m_context.mainDatabase(), QStringLiteral("QU")); })
+    , Adodc13([this] { return openView(m_context.settingsDatabase(), QStringLiteral("Theme")); })
+    , Frame10([this] { return new RegistrationPanel(*this); })
+    , Frame8([this] { return new SettingsMenuPanel(*this); })
+    , Frame9([this] {
+        auto* panel = new ClinicPanel(*this);
+        // The title line shows the clinic name as stored or as being typed.
+        connect(panel->Text2, &QLineEdit::textChanged, SkinLabel1, &QLabel::setText);
+        return panel;
+    })
+    , Frame1([this] { return new QuestionEditorPanel(*this); })
+    , Frame6([this] { return new ThemeListPanel(*this); })
     , m_context(context)
 {
     setObjectName(QStringLiteral("Frm1"));
@@ -110,19 +138,8 @@ Frm1::Frm1(AppContext& context, QWidget* parent)
     buildLinks();
     openViews();
 
-    Frame10 = new RegistrationPanel(*this);
-    Frame8 = new SettingsMenuPanel(*this);
-    Frame9 = new ClinicPanel(*this);
-    Frame1 = new QuestionEditorPanel(*this);
-    Frame6 = new ThemeListPanel(*this);
-    for (QWidget* panel : {static_cast<QWidget*>(Frame10), static_cast<QWidget*>(Frame8),
-                           static_cast<QWidget*>(Frame9), static_cast<QWidget*>(Frame1),
-                           static_cast<QWidget*>(Frame6)})
-        panel->hide();
-
-    // The title line shows the clinic name as stored or as being typed.
-    connect(Frame9->Text2, &QLineEdit::textChanged, SkinLabel1, &QLabel::setText);
-    SkinLabel1->setText(Frame9->Text2->text());
+    // Until the clinic panel is built, the title line shows the stored name.
+    SkinLabel1->setText(Adodc1->text(QStringLiteral("Name")));
 }
 
 DesktopServices& Frm1::services() const
@@ -164,6 +181,8 @@ void Frm1::buildMenu()
 
     Text3 = hiddenBox(Frame7, "Text3");
 
+    // The registration panel is built by its first start.
+    connect(Command1, &QPushButton::clicked, this, [this] { Frame10->start(); });
     connect(Command2, &QPushButton::clicked, this, &Frm1::onCommand2Click);
     connect(Command3, &QPushButton::clicked, this, &Frm1::onCommand3Click);
     connect(Command4, &QPushButton::clicked, this, &Frm1::onCommand4Click);
@@ -221,20 +240,21 @@ void Frm1::buildLinks()
 
 void Frm1::openViews()
 {
-    const QString main = m_context.mainDatabase();
-    Adodc1 = new BoundRecordView(main, QStringLiteral("Theme"), this);
-    Adodc2 = new BoundRecordView(main, QStringLiteral("IDE"), this);
-    Adodc3 = new BoundRecordView(main, QStringLiteral("Answer"), this);
-    Adodc4 = new BoundRecordView(main, QStringLiteral("Answer"), this);
-    Adodc5 = new BoundRecordView(main, QStringLiteral("IDE"), this);
-    Adodc12 = new BoundRecordView(main, QStringLiteral("QU"), this);
-    Adodc13 = new BoundRecordView(m_context.settingsDatabase(), QStringLiteral("Theme"), this);
-    for (RecordView* view : {Adodc1, Adodc2, Adodc3, Adodc4, Adodc5, Adodc12, Adodc13})
-        view->open();
+    Adodc1 = openView(m_context.mainDatabase(), QStringLiteral("Theme"));
     Adodc1->bind(Text1, QStringLiteral("TH"));
-    Adodc3->bind(Text12, QStringLiteral("Code"));
-    Adodc4->bind(Text10, QStringLiteral("Code"));
-    Adodc5->bind(Text25, QStringLiteral("Code"));
+}
+
+BoundRecordView* Frm1::openView(const QString& file, const QString& table)
+{
+    auto* view = new BoundRecordView(file, table, this);
+    view->open();
+    return view;
+}
+
+void Frm1::rereadIfOpen(const OnFirstUse<BoundRecordView>& view)
+{
+    if (RecordView* opened = view.ifBuilt())
+        opened->reread();
 }
 
 Frm1* Frm1::showNew(AppContext& context)
@@ -272,14 +292,16 @@ bool Frm1::formLoad()
 
 void Frm1::panelReset()
 {
-    Frame6->hide();
-    Frame10->hide();
-    Frame8->hide();
-    Frame9->hide();
+    for (QWidget* panel : {static_cast<QWidget*>(Frame6.ifBuilt()),
+                           static_cast<QWidget*>(Frame10.ifBuilt()),
+                           static_cast<QWidget*>(Frame8.ifBuilt()),
+                           static_cast<QWidget*>(Frame9.ifBuilt())})
+        if (panel)
+            panel->hide();
     if (Adodc2->hasRows()) {
         Adodc2->reread();
-        Adodc3->reread();
-        Adodc4->reread();
+        rereadIfOpen(Adodc3);
+        rereadIfOpen(Adodc4);
     }
 }
 
@@ -410,13 +432,13 @@ void Frm1::showExitConfirmation(int left, int top)
 
 void Frm1::closeEvent(QCloseEvent* event)
 {
-    Adodc2->reread();
+    rereadIfOpen(Adodc2);
     if (Theme::leadingNumber(Text3->text()) != 1) {
         panelReset();
-        Adodc2->reread();
+        rereadIfOpen(Adodc2);
         showExitConfirmation(5000, 1500);
     } else {
-        Adodc2->reread();
+        rereadIfOpen(Adodc2);
     }
     event->accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OnFirstUse.h"
 #include "Skin.h"
 
 #include <QPointer>
@@ -42,14 +43,15 @@ public:
     AppContext& context() const { return m_context; }
     DesktopServices& services() const;
 
-    // Record views, opened at load and dropped with the window.
-    BoundRecordView* Adodc1;  // Theme: TH, Name, Adress
-    BoundRecordView* Adodc2;  // IDE: registration
-    BoundRecordView* Adodc3;  // Answer: any subject registered? new answer row
-    BoundRecordView* Adodc4;  // Answer
-    BoundRecordView* Adodc5;  // IDE: next subject code
-    BoundRecordView* Adodc12; // QU: question editor
-    BoundRecordView* Adodc13; // settings database Theme: logo switch
+    // Record views. The theme row is opened at load (theme, title line); the others open
+    // the first time a panel or a menu button uses them, and are dropped with the window.
+    BoundRecordView* Adodc1; // Theme: TH, Name, Adress
+    OnFirstUse<BoundRecordView> Adodc2;  // IDE: registration
+    OnFirstUse<BoundRecordView> Adodc3;  // Answer: any subject registered? new answer row
+    OnFirstUse<BoundRecordView> Adodc4;  // Answer
+    OnFirstUse<BoundRecordView> Adodc5;  // IDE: next subject code
+    OnFirstUse<BoundRecordView> Adodc12; // QU: question editor
+    OnFirstUse<BoundRecordView> Adodc13; // settings database Theme: logo switch
 
     // Menu frame and its buttons, top to bottom; Text3 is the exit flag.
     QFrame* Frame7;
@@ -79,12 +81,12 @@ public:
     QPushButton* Cmandkanal;
     QPushButton* Command19;
 
-    // Panels.
-    RegistrationPanel* Frame10;
-    SettingsMenuPanel* Frame8;
-    ClinicPanel* Frame9;
-    QuestionEditorPanel* Frame1;
-    ThemeListPanel* Frame6;
+    // Panels, all hidden at load; each is built the first time it is shown.
+    OnFirstUse<RegistrationPanel> Frame10;
+    OnFirstUse<SettingsMenuPanel> Frame8;
+    OnFirstUse<ClinicPanel> Frame9;
+    OnFirstUse<QuestionEditorPanel> Frame1;
+    OnFirstUse<ThemeListPanel> Frame6;
 
     Skin Skin1;
 
@@ -98,6 +100,9 @@ private:
     void buildMenu();
     void buildLinks();
     void openViews();
+    BoundRecordView* openView(const QString& file, const QString& table);
+    // Re-reads a view when it has been opened (one never opened has nothing to drop).
+    static void rereadIfOpen(const OnFirstUse<BoundRecordView>& view);
     void showHint(const QString& hint);
     void clearHint();
     bool hasRegisteredSubjects() const;

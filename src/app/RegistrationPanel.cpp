@@ -107,8 +107,6 @@ RegistrationPanel::RegistrationPanel(Frm1& main)
     subjects->bind(Text15, QStringLiteral("Taahol"));
     subjects->bind(Text16, QStringLiteral("Jens"));
     subjects->bind(Text17, QStringLiteral("Group"));
-
-    connect(main.Command1, &QPushButton::clicked, this, &RegistrationPanel::start);
 }
 
 QLineEdit* RegistrationPanel::addBox(const char* name, const QString& caption, int left, int top)

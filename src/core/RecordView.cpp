@@ -331,22 +331,39 @@ bool RecordView::deleteCurrent()
 QList<QVariantMap> RecordView::rows() const
 {
     QList<QVariantMap> result;
+    qint64 last = 0;
+    for (;;) {
+        const QList<QVariantMap> page = rowsAfter(last, 1024, &last);
+        result += page;
+        if (page.size() < 1024)
+            return result;
+    }
+}
+
+QList<QVariantMap> RecordView::rowsAfter(qint64 afterRowid, int limit, qint64* lastRowid) const
+{
+    QList<QVariantMap> result;
     QSqlDatabase db = Database::connection(m_filePath);
     if (!db.isOpen() || m_columns.isEmpty())
         return result;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT * FROM ") + Database::quoted(m_table) + whereClause()
-                  + QStringLiteral(" ORDER BY rowid"));
+    const QString where = whereClause();
+    query.prepare(QStringLiteral("SELECT rowid, * FROM ") + Database::quoted(m_table) + where
+                  + (where.isEmpty() ? QStringLiteral(" WHERE") : QStringLiteral(" AND"))
+                  + QStringLiteral(" rowid > :after ORDER BY rowid LIMIT :limit"));
     bindWhere(query);
+    query.bindValue(QStringLiteral(":after"), afterRowid);
+    query.bindValue(QStringLiteral(":limit"), limit);
     if (!query.exec())
         return result;
     while (query.next()) {
         QVariantMap row;
         const QSqlRecord record = query.record();
-        for (int i = 0; i < record.count(); ++i)
+        for (int i = 1; i < record.count(); ++i)
             row.insert(record.fieldName(i), query.value(i));
         result.append(row);
+        *lastRowid = query.value(0).toLongLong();
     }
     return result;
 }

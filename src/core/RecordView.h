@@ -55,6 +55,10 @@ public:
 
     // Every visible row (filter applied), in stored order; each map has the table's fields.
     QList<QVariantMap> rows() const;
+    // Up to `limit` visible rows that come after the stored row `afterRowid` (0: from the
+    // start), in stored order; *lastRowid gets the stored row of the last one returned. Reads
+    // a large table a page at a time without holding it all.
+    QList<QVariantMap> rowsAfter(qint64 afterRowid, int limit, qint64* lastRowid) const;
 
     QString lastError() const { return m_lastError; }
     // SQLite's result code of the last failed operation (see Database::resultCode); 0 when the

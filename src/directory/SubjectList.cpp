@@ -70,12 +70,12 @@ bool SubjectList::reload()
     m_lastRowid = 0;
     m_atEnd = false;
     m_lastError.clear();
-    const bool ok = readPage(m_rows);
+    const bool ok = readPage(m_rows, pageSize);
     endResetModel();
     return ok;
 }
 
-bool SubjectList::readPage(QVector<Row>& into)
+bool SubjectList::readPage(QVector<Row>& into, int limit)
 {
     QString error;
     QSqlDatabase db = Database::connection(m_filePath, &error);
@@ -98,7 +98,7 @@ bool SubjectList::readPage(QVector<Row>& into)
     if (!m_filterField.isEmpty())
         query.addBindValue(m_filterValue);
     query.addBindValue(m_lastRowid);
-    query.addBindValue(pageSize);
+    query.addBindValue(limit);
     if (!query.exec()) {
         m_atEnd = true;
         m_lastError = query.lastError().text();
@@ -111,7 +111,7 @@ bool SubjectList::readPage(QVector<Row>& into)
                         query.value(3).toString(), query.value(4).toString()});
         ++read;
     }
-    if (read < pageSize)
+    if (read < limit)
         m_atEnd = true;
     return true;
 }
@@ -164,9 +164,12 @@ void SubjectList::fetchMore(const QModelIndex& parent)
 {
     if (parent.isValid() || m_atEnd)
         return;
+    // Each page as long as the rows read so far (up to a bound): scrolling through a long
+    // table takes a few dozen reads and grid updates, not one for every 256 rows.
+    const int limit = qBound(int(pageSize), int(m_rows.size()), int(maxPageSize));
     QVector<Row> page;
-    page.reserve(pageSize);
-    if (!readPage(page) || page.isEmpty())
+    page.reserve(limit);
+    if (!readPage(page, limit) || page.isEmpty())
         return;
     beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + page.size() - 1));
     m_rows.append(page);

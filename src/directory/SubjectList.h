@@ -15,7 +15,8 @@ class SubjectList : public QAbstractTableModel
     Q_OBJECT
 public:
     enum Column { CodeColumn, FNameColumn, LNameColumn, GroupColumn, ColumnCount };
-    static constexpr int pageSize = 256;
+    static constexpr int pageSize = 256;   // the first page
+    static constexpr int maxPageSize = 8192; // pages grow to this
 
     explicit SubjectList(const QString& filePath, QObject* parent = nullptr);
 
@@ -48,8 +49,8 @@ public:
 
 private:
     using Row = std::array<QString, ColumnCount>;
-    // Reads up to one page after the last rowid read into `into`; false on a database error.
-    bool readPage(QVector<Row>& into);
+    // Reads up to `limit` rows after the last rowid read into `into`; false on a database error.
+    bool readPage(QVector<Row>& into, int limit);
     bool reload();
 
     QString m_filePath;

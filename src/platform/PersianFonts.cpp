@@ -4,20 +4,8 @@
 #include <QFont>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
 
 namespace PersianFonts {
-
-namespace {
-QString firstInstalled(const QStringList& candidates)
-{
-    const QStringList families = QFontDatabase::families();
-    for (const QString& candidate : candidates)
-        if (families.contains(candidate, Qt::CaseInsensitive))
-            return candidate;
-    return candidates.last();
-}
-} // namespace
 
 void useProgramFontSet(const char* argv0)
 {
@@ -32,17 +20,21 @@ void useProgramFontSet(const char* argv0)
 
 void install()
 {
-    const QString plain = firstInstalled({"Noto Sans Arabic", "Nazli", "DejaVu Sans"});
-    const QString naskh = firstInstalled({"Nazli", "Noto Naskh Arabic", plain});
-    const QString mitra = firstInstalled({"Noto Naskh Arabic", "Nazli", plain});
-    const QString titr = firstInstalled({"Titr", "Noto Kufi Arabic", plain});
-    QFont::insertSubstitutions("B Nazanin", {naskh, plain});
-    QFont::insertSubstitutions("B Mitra", {mitra, plain});
-    QFont::insertSubstitutions("B Titr", {titr, plain});
-    QFont::insertSubstitutions("Arabic Transparent", {plain});
-    QFont::insertSubstitutions("Tahoma", {plain});
-    QFont::insertSubstitutions("MS Sans Serif", {plain});
-    QFont font(plain, 9);
+    // Each old name maps to a list of families in order of preference; the font system takes
+    // the first one installed when the text is drawn. Asking which families are installed
+    // here would make the font system list every font while the program starts.
+    // A family serves the scripts it has: Persian text takes the first Arabic-script family,
+    // Latin text (a version, an address) the first with Latin letters.
+    const QStringList plain = {"Noto Sans Arabic", "Noto Sans", "Nazli", "DejaVu Sans"};
+    QFont::insertSubstitutions("B Nazanin", QStringList{"Nazli", "Noto Naskh Arabic"} + plain);
+    QFont::insertSubstitutions("B Mitra", QStringList{"Noto Naskh Arabic", "Nazli"} + plain);
+    QFont::insertSubstitutions("B Titr", QStringList{"Titr", "Noto Kufi Arabic"} + plain);
+    QFont::insertSubstitutions("Arabic Transparent", plain);
+    QFont::insertSubstitutions("Tahoma", plain);
+    QFont::insertSubstitutions("MS Sans Serif", plain);
+    QFont font;
+    font.setFamilies(plain);
+    font.setPointSize(9);
     QApplication::setFont(font);
 }
 

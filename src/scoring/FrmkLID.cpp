@@ -360,7 +360,8 @@ void FrmkLID::onCommand3Click()
 {
     const QString name = Text13->text();
     Report::Document document =
-        ResultReports::tableDocument(Adodc6->rows(), &name, Text16->text(), logoPicture());
+        ResultReports::tableDocument(ResultReports::tableRows(m_context, {}, {}), &name,
+                                     Text16->text(), logoPicture());
     ReportNames::apply(document, ReportNames::allSubjects(QDate::currentDate()));
     ResultReports::show(std::move(document), services());
 }

@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "RecordView.h"
 #include "ReportNames.h"
+#include "ResultReportRows.h"
 #include "ReportPreview.h"
 #include "ScoreProfile.h"
 #include "Scoring.h"
@@ -29,9 +30,15 @@ QVariant firstRowField(const QString& file, const QString& table, const QString&
 Report::Document tableDocument(const QList<QVariantMap>& rows, const QString* name,
                                const QString& address, const QImage& logo)
 {
+    return tableDocument(std::make_shared<Report::ListRowSource>(rows), name, address, logo);
+}
+
+Report::Document tableDocument(std::shared_ptr<Report::RowSource> rows, const QString* name,
+                               const QString& address, const QImage& logo)
+{
     Report::Document document;
     document.layout = ScoringLayouts::DataRPrint();
-    document.rows = std::make_shared<Report::ListRowSource>(rows);
+    document.rows = std::move(rows);
     document.formatHook = ScoringLayouts::tableFormatHook();
     if (name)
         document.layout.setCaption(header, QStringLiteral("Label9"), *name);
@@ -81,21 +88,16 @@ QList<Report::Preview*> openPreviews()
     return previews;
 }
 
-QList<QVariantMap> tableRows(const AppContext& context, const QString& filterField,
-                             const QString& filterValue)
+std::shared_ptr<Report::RowSource> tableRows(const AppContext& context, const QString& filterField,
+                                             const QString& filterValue)
 {
-    RecordView view(context.mainDatabase(), QStringLiteral("IDE"));
-    if (!view.open())
-        return {};
-    if (!filterField.isEmpty() && !view.setFilter(filterField, filterValue))
-        return {};
-    return view.rows();
+    return std::make_shared<StreamedTableRows>(context.mainDatabase(), filterField, filterValue);
 }
 
 Report::Document tableFor(const AppContext& context, const QString& filterField,
                           const QString& filterValue)
 {
-    const QList<QVariantMap> rows = tableRows(context, filterField, filterValue);
+    std::shared_ptr<Report::RowSource> rows = tableRows(context, filterField, filterValue);
     if (!filterField.isEmpty()) {
         Report::Document document = tableDocument(rows, nullptr, clinicAddress(context), QImage());
         ReportNames::apply(document, ReportNames::group(filterValue, QDate::currentDate()));

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <memory>
 
 class AppContext;
 class DesktopServices;
@@ -24,6 +25,8 @@ namespace ResultReports {
 // (the group table leaves the header's stored blank); a null logo leaves the logo box empty.
 Report::Document tableDocument(const QList<QVariantMap>& rows, const QString* clinicName,
                                const QString& clinicAddress, const QImage& logo);
+Report::Document tableDocument(std::shared_ptr<Report::RowSource> rows, const QString* clinicName,
+                               const QString& clinicAddress, const QImage& logo);
 
 // The sheet: value labels of the detail (Label15 ... Label29) with their texts, printed once
 // per row of the main database's settings table (sheetCount rows). Under it, the score
@@ -36,9 +39,10 @@ Report::Preview* show(Report::Document document, DesktopServices& services);
 // The preview windows now open.
 QList<Report::Preview*> openPreviews();
 
-// The IDE rows whose field equals the value (an empty field: every subject), in stored order.
-QList<QVariantMap> tableRows(const AppContext& context, const QString& filterField,
-                             const QString& filterValue);
+// The IDE rows whose field equals the value (an empty field: every subject), in stored order,
+// read a page at a time while the table is laid out.
+std::shared_ptr<Report::RowSource> tableRows(const AppContext& context, const QString& filterField,
+                                             const QString& filterValue);
 // The table as it is printed for a filter: with an empty field the table of all subjects
 // (clinic name, address and, when the logo flag is set, the logo); otherwise the table of
 // the filtered rows with the clinic's address only.

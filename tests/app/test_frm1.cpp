@@ -1,6 +1,9 @@
 // The main window driven offscreen: load, hint bar, panels, hand-over, leaving, second copy.
 #include "Frm1.h"
+#include "ClinicPanel.h"
+#include "RegistrationPanel.h"
 #include "SettingsMenuPanel.h"
+#include "ThemeListPanel.h"
 #include "SingleInstance.h"
 #include "ShowMainWindow.h"
 #include "TestProgramFolder.h"
@@ -41,9 +44,9 @@ private slots:
         QCOMPARE(main->Text3->text(), QString("2"));
         QVERIFY(main->SkinLabel2->isHidden());
         QCOMPARE(main->property("korvelindSkin").toString(), QString("Chizh"));
-        for (QWidget* panel : {main->findChild<QWidget*>("Frame10"), main->findChild<QWidget*>("Frame8"),
-                               main->findChild<QWidget*>("Frame9"), main->findChild<QWidget*>("Frame1"),
-                               main->findChild<QWidget*>("Frame6")})
+        for (QWidget* panel : {static_cast<QWidget*>(main->Frame10), static_cast<QWidget*>(main->Frame8),
+                               static_cast<QWidget*>(main->Frame9), static_cast<QWidget*>(main->Frame1),
+                               static_cast<QWidget*>(main->Frame6)})
             QVERIFY(panel && panel->isHidden());
     }
 
@@ -52,7 +55,11 @@ private slots:
         m_folder->exec("UPDATE Theme SET Name = ?", {QStringLiteral("کلينيک آرامش")});
         Frm1* main = showMain();
         QCOMPARE(main->SkinLabel1->text(), QStringLiteral("کلينيک آرامش"));
+        main->Command9->click();
+        main->Frame8->Command67->click();
         auto* name = main->findChild<QLineEdit*>("Text2");
+        QVERIFY(name && name->isVisible());
+        QCOMPARE(main->SkinLabel1->text(), QStringLiteral("کلينيک آرامش"));
         name->setText(QStringLiteral("کلينيک"));
         QCOMPARE(main->SkinLabel1->text(), QStringLiteral("کلينيک"));
     }
@@ -83,8 +90,9 @@ private slots:
         auto* settings = main->findChild<QWidget*>("Frame8");
         QVERIFY(settings->isVisible());
         QCOMPARE(settings->geometry(), Twips::rect(2520, 3015, 5010, 3135));
+        main->Frame8->Command66->click();
         auto* editor = main->findChild<QWidget*>("Frame1");
-        editor->show();
+        QVERIFY(editor && editor->isVisible());
         main->panelReset();
         QVERIFY(settings->isHidden());
         QVERIFY(editor->isVisible());

@@ -2,6 +2,7 @@
 #include "ReportPreview.h"
 #include "ReportRenderer.h"
 #include "ReportTestUtil.h"
+#include "ResultReportRows.h"
 #include "ResultReports.h"
 #include "ScoringLayouts.h"
 #include "ScoringTexts.h"
@@ -24,6 +25,7 @@ private slots:
     void logoFollowsFlagAndStoredPicture_data();
     void logoFollowsFlagAndStoredPicture();
     void longTableBreaksOntoPagesWithHeaderOnEach();
+    void storedTableIsReadAPageAtATime();
     void previewShowsPagesAndClosesItself();
     void pdfOfEachLayoutHoldsItsTexts();
 };
@@ -133,6 +135,58 @@ void TestResultReports::longTableBreaksOntoPagesWithHeaderOnEach()
     Report::Page replay;
     again.nextPage(&replay);
     QCOMPARE(replay.texts("Section1", "Text1"), pages[1].texts("Section1", "Text1"));
+}
+
+void TestResultReports::storedTableIsReadAPageAtATime()
+{
+    // More subjects than several read pages hold; every third one in group B.
+    TestProgramFolder folder;
+    const int count = 2 * StreamedTableRows::pageRows + 90;
+    folder.exec("BEGIN");
+    for (int i = 1; i <= count; ++i)
+        folder.addSubject(QString::number(i), {{"Group", i % 3 ? "A" : "B"}});
+    folder.exec("COMMIT");
+
+    struct Case
+    {
+        QString field;
+        QString value;
+        QStringList codes;
+    };
+    QStringList all, groupB;
+    for (int i = 1; i <= count; ++i) {
+        all << QString::number(i);
+        if (i % 3 == 0)
+            groupB << QString::number(i);
+    }
+    for (const Case& c : {Case{{}, {}, all}, Case{"Group", "B", groupB}, Case{"Group", "Z", {}}}) {
+        QStringList codes, numbers;
+        for (const Report::Page& page : ResultReports::tablePages(folder.context(), c.field, c.value)) {
+            codes += page.texts("Section1", "txtCode");
+            numbers += page.texts("Section1", "Text1");
+        }
+        QCOMPARE(codes, c.codes);
+        QCOMPARE(numbers.size(), c.codes.size());
+        if (!numbers.isEmpty())
+            QCOMPARE(numbers.last(), QString::number(c.codes.size()));
+    }
+
+    // Going back to an earlier row after the last one (the preview turning back a page), and a
+    // row deleted after the table was counted: it prints empty, the others stay in place.
+    StreamedTableRows rows(folder.context().mainDatabase(), {}, {});
+    QCOMPARE(rows.rowCount(), count);
+    QCOMPARE(rows.row(count - 1).value("Code").toString(), QString::number(count));
+    QCOMPARE(rows.row(3).value("Code").toString(), QString("4"));
+    QCOMPARE(rows.row(StreamedTableRows::pageRows + 1).value("Code").toString(),
+             QString::number(StreamedTableRows::pageRows + 2));
+    folder.exec("DELETE FROM IDE WHERE Code = ?", {QString::number(count)});
+    StreamedTableRows shrinking(folder.context().mainDatabase(), {}, {});
+    folder.exec("DELETE FROM IDE WHERE Code = '2'");
+    QCOMPARE(shrinking.rowCount(), count - 1);
+    QCOMPARE(shrinking.row(0).value("Code").toString(), QString("1"));
+    QCOMPARE(shrinking.row(1).value("Code").toString(), QString("3"));
+    QVERIFY(shrinking.row(count - 2).isEmpty());
+    QVERIFY(shrinking.row(count + 5).isEmpty());
 }
 
 void TestResultReports::previewShowsPagesAndClosesItself()
