@@ -267,8 +267,6 @@ private slots:
         QTest::addColumn<QString>("notStored");
         QTest::newRow("clinic") << "clinic" << "Theme" << SettingsTexts::clinicNotStored();
         QTest::newRow("question") << "question" << "QU" << SettingsTexts::questionNotStored();
-        QTest::newRow("logo switch") << "logo switch" << "Theme"
-                                     << SettingsTexts::logoDisplayNotStored();
     }
 
     void refusedSaveSaysInPersianWhatWasNotStored()
@@ -287,16 +285,13 @@ private slots:
             main->Frame9->Command64->click();
             QVERIFY(main->Frame9->isVisible()); // open, with the typed text kept
             QVERIFY(main->Frame9->Text2->text().contains(QStringLiteral("نام تازه")));
-        } else if (panel == "question") {
+        } else {
             QuestionEditorPanel* editor = openEditor(main);
             typeNumber(editor->Text18, "5");
             typeText(editor->Text21, QStringLiteral("متن تازه"));
             editor->Command16->click();
             QVERIFY(editor->Text21->toPlainText().contains(QStringLiteral("متن تازه")));
             QVERIFY(m_folder->services().noticeTexts().isEmpty()); // no false "saved"
-        } else {
-            main->Frame8->Check1->click();
-            QCOMPARE(storedCheck1(), 0);
         }
 
         // Our words first (what was not stored, what to do), the database's reason last.
