@@ -267,6 +267,9 @@ private slots:
         QTest::addColumn<QString>("notStored");
         QTest::newRow("clinic") << "clinic" << "Theme" << SettingsTexts::clinicNotStored();
         QTest::newRow("question") << "question" << "QU" << SettingsTexts::questionNotStored();
+        // The switch is kept in the settings file, not in the main database.
+        QTest::newRow("logo switch") << "logo switch" << "Theme"
+                                     << SettingsTexts::logoDisplayNotStored();
     }
 
     void refusedSaveSaysInPersianWhatWasNotStored()
@@ -274,9 +277,14 @@ private slots:
         QFETCH(QString, panel);
         QFETCH(QString, table);
         QFETCH(QString, notStored);
-        m_folder->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON %1 "
-                                      "BEGIN SELECT RAISE(ABORT, 'refused here'); END")
-                           .arg(table));
+        const QString refuse = QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON %1 "
+                                              "BEGIN SELECT RAISE(ABORT, 'refused here'); END")
+                                   .arg(table);
+        if (panel == "logo switch")
+            QVERIFY(QSqlQuery(Database::connection(m_folder->context().settingsDatabase()))
+                        .exec(refuse));
+        else
+            m_folder->exec(refuse);
         Frm1* main = showMain();
         main->Command9->click();
         if (panel == "clinic") {
@@ -285,13 +293,17 @@ private slots:
             main->Frame9->Command64->click();
             QVERIFY(main->Frame9->isVisible()); // open, with the typed text kept
             QVERIFY(main->Frame9->Text2->text().contains(QStringLiteral("نام تازه")));
-        } else {
+        } else if (panel == "question") {
             QuestionEditorPanel* editor = openEditor(main);
             typeNumber(editor->Text18, "5");
             typeText(editor->Text21, QStringLiteral("متن تازه"));
             editor->Command16->click();
             QVERIFY(editor->Text21->toPlainText().contains(QStringLiteral("متن تازه")));
             QVERIFY(m_folder->services().noticeTexts().isEmpty()); // no false "saved"
+        } else {
+            main->Frame8->Check1->click();
+            QCOMPARE(storedCheck1(), 0);
+            QVERIFY(!main->Frame8->Check1->isChecked()); // the box shows what is stored
         }
 
         // Our words first (what was not stored, what to do), the database's reason last.
