@@ -54,7 +54,7 @@ QString field()
 QString unusableBecause(const QString& path, bool* busy)
 {
     if (!Database::hasSqliteHeader(path))
-        return QStringLiteral("the file is not a database file");
+        return LogoTexts::notADatabase();
     ScratchConnection connection(path, true);
     if (!connection.isOpen())
         return connection.error();
@@ -77,8 +77,7 @@ QString unusableBecause(const QString& path, bool* busy)
         if (query.value(0).toString().compare(logoField, Qt::CaseInsensitive) == 0)
             return QString();
     }
-    return tableFound ? QStringLiteral("the table Test has no field %1").arg(logoField)
-                      : QStringLiteral("the table Test is missing");
+    return tableFound ? LogoTexts::fieldMissing().arg(logoField) : LogoTexts::tableMissing();
 }
 
 // Builds a fresh logo database under a temporary name and moves it into place only when it
@@ -134,7 +133,7 @@ QString LogoDatabase::store(const QByteArray& bytes)
         return Database::failureReport(LogoTexts::logoNotStored().arg(m_filePath), resultCode,
                                        reason);
     };
-    QString fault = m_open ? QString() : QStringLiteral("the file is not open");
+    QString fault = m_open ? QString() : LogoTexts::notOpen();
     QSqlDatabase db = m_open ? Database::connection(m_filePath, &fault) : QSqlDatabase();
     if (!db.isOpen())
         return failed(fault);
@@ -177,7 +176,7 @@ QString LogoDatabase::store(const QByteArray& bytes)
 
 QByteArray LogoDatabase::logo(QString* error) const
 {
-    QString fault = m_open ? QString() : QStringLiteral("the file is not open");
+    QString fault = m_open ? QString() : LogoTexts::notOpen();
     QSqlDatabase db = m_open ? Database::connection(m_filePath, &fault) : QSqlDatabase();
     QSqlQuery query(db);
     if (db.isOpen()

@@ -21,4 +21,9 @@ inline QString fileNotCreated() { return QStringLiteral("فایل آرم ساخ�
 inline QString fileUnusable() { return QStringLiteral("فایل آرم قابل استفاده نیست و دست‌نخورده ماند:\n%1\nاین فایل را از پوشه برنامه بیرون ببرید تا برنامه فایل آرم تازه‌ای بسازد، سپس دوباره امتحان کنید."); }
 inline QString logoNotStored() { return QStringLiteral("آرم در فایل ذخیره نشد و چیزی در آن تغییر نکرد:\n%1"); }
 inline QString logoNotRead() { return QStringLiteral("فایل آرم خوانده نشد:\n%1"); }
+// Why an existing file cannot serve as the logo file (the technical line of the message).
+inline QString notADatabase() { return QStringLiteral("این فایل پایگاه داده نیست"); }
+inline QString tableMissing() { return QStringLiteral("جدول Test در فایل نیست"); }
+inline QString fieldMissing() { return QStringLiteral("جدول Test ستون %1 را ندارد"); }
+inline QString notOpen() { return QStringLiteral("فایل آرم باز نشده است"); }
 } // namespace LogoTexts

@@ -202,7 +202,7 @@ void Progress::fileDownloaderDowloadComplete()
 #endif
     if (!m_services.startProgram(m_target, {}, DesktopServices::WindowState::MinimizedWithFocus)) {
         m_services.messageBox(this,
-                              QStringLiteral("The setup program could not be started:\r\r")
+                              UpdaterTexts::setupNotStarted()
                                   + QDir::toNativeSeparators(m_target),
                               UpdaterTexts::errorTitle(), DesktopServices::Icon::Critical,
                               DesktopServices::Buttons::Ok);

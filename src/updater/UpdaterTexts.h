@@ -29,7 +29,9 @@ inline QString cannotWrite() { return QStringLiteral("Cannot write file to disk.
 inline QString writeErrorBefore() { return QStringLiteral("Error "); }
 inline QString connectionReset() { return QStringLiteral("The connection with the server was reset."); }
 // Our own texts. A response whose body has neither a length nor an end mark:
-inline QString lengthUnknown() { return QStringLiteral("The server sent the file without its length, so a complete download cannot be told from a broken one."); }
+inline QString lengthUnknown() { return QStringLiteral("سایت فایل را بدون اندازه آن فرستاد، پس کامل بودن دانلود را نمی توان سنجید. این فایل نگه داشته نشد و چیزی اجرا نشد. کمی بعد دوباره دانلود کنید."); }
+// The downloaded setup program could not be started (its path follows):
+inline QString setupNotStarted() { return QStringLiteral("برنامه نصب دانلود شد ولی اجرا نشد. فایل آن در این مسیر مانده است؛ آن را خودتان اجرا کنید:\n"); }
 // The download differs from the published checksum:
 inline QString checksumMismatch() { return QStringLiteral("فایل دانلود شده با چکیده SHA-256 که سایت برای آن منتشر کرده یکسان نیست. این فایل نگه داشته نشد و چیزی اجرا نشد. دوباره دانلود کنید."); }
 // The published checksum could not be read, so the download cannot be checked:
