@@ -85,7 +85,7 @@ QString createDatabaseFile(const QString& path, const QStringList& statements,
     QString fault;
     {
         ScratchConnection connection(partial, false);
-        fault = connection.isOpen() ? connection.run(statements, bindings) : connection.error();
+        fault = connection.isOpen() ? connection.run(statements, bindings) : connection.lastError();
         if (!connection.isOpen() && fault.isEmpty())
             fault = QStringLiteral("cannot create %1").arg(path);
     }

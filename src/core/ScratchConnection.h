@@ -17,7 +17,7 @@ public:
     ScratchConnection& operator=(const ScratchConnection&) = delete;
 
     bool isOpen() const { return m_open; }
-    QString error() const { return m_error; }
+    QString lastError() const { return m_error; }
     QSqlDatabase db() const;
 
     // Runs statements in order inside one transaction, each with its bound values. Empty text

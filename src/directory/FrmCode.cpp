@@ -365,7 +365,7 @@ void FrmCode::onCommand7Click()
     if (!written) {
         services().messageBox(this,
                               FrmCodeTexts::exportFailed().arg(QDir::toNativeSeparators(path),
-                                                               csv.errorString()),
+                                                               csv.lastError()),
                               FrmCodeTexts::errorTitle(), DesktopServices::Icon::Warning,
                               DesktopServices::Buttons::Ok);
         return;

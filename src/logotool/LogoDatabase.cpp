@@ -57,7 +57,7 @@ QString unusableBecause(const QString& path, bool* busy)
         return LogoTexts::notADatabase();
     ScratchConnection connection(path, true);
     if (!connection.isOpen())
-        return connection.error();
+        return connection.lastError();
     // A writer is waited for only a moment: the window waits with it.
     sqlite3_busy_timeout(Database::nativeHandle(connection.db()), checkWaitMs);
     QSqlQuery query(connection.db());
