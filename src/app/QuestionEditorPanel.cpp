@@ -106,9 +106,7 @@ void QuestionEditorPanel::onCommand16Click()
     if (!view->hasCurrent()) {
         // No question has this number: store nothing and keep the typed wording in the box.
         services.messageBox(&m_main,
-                            QStringLiteral("سوالي با شماره «%1» وجود ندارد و متن ذخيره نشد.\n"
-                                           "شماره يکي از سوالات را وارد کنيد.")
-                                .arg(Text18->text()),
+                            SettingsTexts::noSuchQuestion().arg(Text18->text()),
                             AppContext::programTitle(), DesktopServices::Icon::Warning,
                             DesktopServices::Buttons::Ok);
         return;

@@ -106,9 +106,7 @@ void SettingsMenuPanel::onCommand65Click()
     if (services.startProgram(path, {}, DesktopServices::WindowState::Normal))
         return;
     services.messageBox(&m_main,
-                        QStringLiteral("برنامه انتخاب آرم کلينيک (Emblavor) اجرا نشد.\n"
-                                       "اين فايل بايد در پوشه برنامه باشد:\n%1")
-                            .arg(path),
+                        SettingsTexts::logoToolNotStarted().arg(path),
                         AppContext::programTitle(), DesktopServices::Icon::Warning,
                         DesktopServices::Buttons::Ok);
 }

@@ -26,6 +26,10 @@ inline QString clinicNotStored() { return QStringLiteral("نام و آدرس ک�
 inline QString questionNotStored() { return QStringLiteral("متن سوال ذخيره نشد."); }
 inline QString logoDisplayNotStored() { return QStringLiteral("وضعيت نمايش آرم ذخيره نشد."); }
 inline QString themeNotStored() { return QStringLiteral("تم برنامه ذخيره نشد."); }
+// No question has the typed number (at %1): nothing was stored.
+inline QString noSuchQuestion() { return QStringLiteral("سوالي با شماره «%1» وجود ندارد و متن ذخيره نشد.\nشماره يکي از سوالات را وارد کنيد."); }
+// The logo tool could not be started (its path at %1).
+inline QString logoToolNotStarted() { return QStringLiteral("برنامه انتخاب آرم کلينيک (Emblavor) اجرا نشد.\nاين فايل بايد در پوشه برنامه باشد:\n%1"); }
 inline QString savedNotice() { return QStringLiteral("تغييرات ذخيره شد"); }
 
 // The theme list's button captions, top to bottom: themes 1 to 11.

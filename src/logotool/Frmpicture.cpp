@@ -182,7 +182,8 @@ void Frmpicture::cmdretrieveClick()
     const QString output = QDir(m_programFolder).filePath(retrieveFile);
     QSaveFile file(output);
     if (!file.open(QIODevice::WriteOnly) || file.write(logo) != logo.size() || !file.commit()) {
-        message(QStringLiteral("فایل %1 نوشته نشد:\n%2").arg(output, file.errorString()));
+        message(LogoTexts::retrievedNotWritten().arg(output) + QLatin1Char('\n')
+                + file.errorString());
         return;
     }
     // What the preview shows is what a following store writes back.
