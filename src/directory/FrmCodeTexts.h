@@ -25,7 +25,7 @@ inline QString printButton() { return QStringLiteral("پرينت بر اساس �
 inline QString exitButton() { return QStringLiteral("خروج"); }
 // The export of the listed subjects to a CSV file.
 inline QString exportButton() { return QStringLiteral("خروجي CSV"); }
-inline QString csvFilter() { return QStringLiteral("CSV (*.csv)"); }
+inline QString csvFilter() { return QStringLiteral("فایل‌های CSV (*.csv)"); }
 // Notices and questions of the delete and print actions.
 inline QString noCode() { return QStringLiteral("شما بايد شماره آزمودني مورد نظر را وارد كنيد"); }
 inline QString unknownCode() { return QStringLiteral("فردي با اين کد وجود ندارد"); }

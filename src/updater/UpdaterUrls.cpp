@@ -25,7 +25,7 @@ QString setupProgram()
 
 QString setupUrl()
 {
-    return vendorHost() + QStringLiteral("/Soft/Korvelind/") + setupProgram();
+    return vendorHost() + QStringLiteral("/Soft/Korvelind/setup-Korvelind.exe");
 }
 
 QString checksumUrl(const QString& fileUrl)
