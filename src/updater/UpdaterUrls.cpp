@@ -1,19 +1,10 @@
 #include "UpdaterUrls.h"
 
-#ifndef KORVELIND_VENDOR_HOST
-#define KORVELIND_VENDOR_HOST "http://www.example.com"
-#endif
+#include "VendorHost.h"
 
 namespace UpdaterUrls {
 
 namespace {
-QString vendorHost()
-{
-    QString host = QStringLiteral(KORVELIND_VENDOR_HOST);
-    while (host.endsWith(QLatin1Char('/')))
-        host.chop(1);
-    return host;
-}
 const QString httpScheme = QStringLiteral("http://");
 const QString httpsScheme = QStringLiteral("https://");
 } // namespace
@@ -25,7 +16,7 @@ QString setupProgram()
 
 QString setupUrl()
 {
-    return vendorHost() + QStringLiteral("/Soft/Korvelind/setup-Korvelind.exe");
+    return VendorHost::fromEnvironment() + QStringLiteral("/Soft/Korvelind/setup-Korvelind.exe");
 }
 
 QString checksumUrl(const QString& fileUrl)
@@ -35,7 +26,7 @@ QString checksumUrl(const QString& fileUrl)
 
 QString vendorWebAddress()
 {
-    const QString host = vendorHost();
+    const QString host = VendorHost::fromEnvironment();
     const int scheme = host.indexOf(QStringLiteral("://"));
     return scheme < 0 ? host : host.mid(scheme + 3);
 }
