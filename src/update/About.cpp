@@ -127,8 +127,8 @@ void About::fillLines()
     m_lines[1] = QStringLiteral("پرسشنامه باورهای همسرگزینی (%1)").arg(AppContext::programTitle());
     m_lines[2] = QStringLiteral("برنامه نویس : گروه نرم افزاری %1").arg(AppContext::programTitle());
     // The number is embedded left to right so its digit groups keep their order.
-    m_lines[3] = phoneLabel + QLatin1Char(' ') + leftToRightEmbedding + QStringLiteral("000-0000000")
-                 + popDirectionalFormatting;
+    m_lines[3] = phoneLabel + QLatin1Char(' ') + leftToRightEmbedding
+                 + QStringLiteral("000-0000000") + popDirectionalFormatting;
     m_lines[4] = QStringLiteral("پست الکترونیک : support@example.com");
     m_lines[5] = QStringLiteral("سایت : ") + hostOf(m_context.vendorHost());
     m_lines[6] = QStringLiteral("فروشگاه : ") + hostOf(m_context.shopHost());

@@ -306,8 +306,9 @@ private slots:
             QCOMPARE(boxes.last().title, FrmCodeTexts::errorTitle());
             QCOMPARE(boxes.last().icon, DesktopServices::Icon::Warning);
             // Ours, in Persian: what was not done comes first, the database's words only after.
-            const QString firstLines = setup == "no answer row" ? FrmCodeTexts::noAnswerRow().arg(code)
-                                                                : FrmCodeTexts::notDeleted();
+            const QString firstLines = setup == "no answer row"
+                                           ? FrmCodeTexts::noAnswerRow().arg(code)
+                                           : FrmCodeTexts::notDeleted();
             QVERIFY2(boxes.last().text.startsWith(firstLines), qPrintable(boxes.last().text));
         }
         QCOMPARE(m_folder->scalar("SELECT count(*) FROM IDE").toInt(), deleted ? 5 : 6);
