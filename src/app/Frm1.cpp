@@ -71,7 +71,10 @@ const QString plainBannerLook =
 } // namespace
 
 Frm1::Frm1(AppContext& context, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    // Fixed single border with a close box only, so the desktop can move and close it.
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint)
     , Adodc2([this] { return openView(m_context.mainDatabase(), QStringLiteral("IDE")); })
     , Adodc3([this] {
         BoundRecordView* view = openView(m_context.mainDatabase(), QStringLiteral("Answer"));

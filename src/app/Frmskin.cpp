@@ -28,7 +28,8 @@ QLabel* confirmButton(QWidget* parent, const char* name, bool highlighted)
 } // namespace
 
 Frmskin::Frmskin(AppContext& context, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    // A tool window stays out of the task bar.
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
     , m_context(context)
 {
     setObjectName(QStringLiteral("Frmskin"));

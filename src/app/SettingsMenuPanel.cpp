@@ -67,9 +67,13 @@ SettingsMenuPanel::SettingsMenuPanel(Frm1& main)
     connect(Command67, &QPushButton::clicked, this, &SettingsMenuPanel::onCommand67Click);
     connect(Command66, &QPushButton::clicked, this, &SettingsMenuPanel::onCommand66Click);
     connect(Command65, &QPushButton::clicked, this, &SettingsMenuPanel::onCommand65Click);
-    // clicked (not toggled) so that only the user's changes are stored, after the binding has
-    // taken the new state as the pending value.
-    connect(Check1, &QCheckBox::clicked, this, &SettingsMenuPanel::onCheck1Click);
+    // Any change the user makes is stored: a click, the space bar or a screen reader's toggle
+    // (which does not click). Connected after the binding, so the binding has taken the new
+    // state as the pending value; the state put back after a refused store is not stored.
+    connect(Check1, &QCheckBox::toggled, this, [this] {
+        if (!m_showingStored)
+            onCheck1Click();
+    });
     connect(Command69, &QPushButton::clicked, this, [this] { m_main.panelReset(); });
 }
 
@@ -120,7 +124,9 @@ void SettingsMenuPanel::onCheck1Click()
         return;
     // The switch must show what is stored: put the box back and say why.
     const QString error = view->lastError();
+    m_showingStored = true;
     view->reread();
+    m_showingStored = false;
     m_main.services().messageBox(&m_main,
                                  QStringLiteral("وضعيت نمايش آرم ذخيره نشد.\n%1").arg(error),
                                  AppContext::programTitle(), DesktopServices::Icon::Critical,

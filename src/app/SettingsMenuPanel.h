@@ -35,4 +35,5 @@ private:
     void onCheck1Click();
 
     Frm1& m_main;
+    bool m_showingStored = false; // the box shows the stored state again, no user change
 };

@@ -1,6 +1,7 @@
 #include "AppContext.h"
 #include "DatabaseFiles.h"
 #include "Frm1.h"
+#include "LastWindow.h"
 #include "PersianFonts.h"
 #include "ProgramFolder.h"
 #include "QtDesktopServices.h"
@@ -34,6 +35,7 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    LastWindow::endProgramWhenNoneShown(services);
     context.setMainWindowFactory([&context] { Frm1::showNew(context); });
     if (!Frm1::showNew(context))
         return 0;

@@ -132,33 +132,45 @@ void exitpro::cancel()
 
 bool exitpro::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseMove) {
-        if (watched == k1) {
-            k1->hide();
-            k2->show();
+    const bool confirmPair = watched == k1 || watched == k2;
+    const bool cancelPair = watched == c1 || watched == c2;
+    if (!confirmPair && !cancelPair)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::MouseMove:
+        // The pictures keep their own moves: passed on to the window's background, they would
+        // bring the normal pictures back under the mouse and the two would flicker.
+        showHighlighted(confirmPair ? k2 : c2);
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return true;
+    case QEvent::MouseButtonRelease: {
+        // Either picture of a pair takes the click: a click that comes without a move first
+        // (or as the pictures swap) still counts.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        auto* picture = static_cast<QWidget*>(watched);
+        if (mouse->button() != Qt::LeftButton
+            || !picture->rect().contains(mouse->position().toPoint()))
             return true;
-        }
-        if (watched == c1) {
-            c1->hide();
-            c2->show();
-            return true;
-        }
-    }
-    if (event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        auto* label = static_cast<QWidget*>(watched);
-        if (!label->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
-            return false;
-        if (watched == k2) {
+        if (confirmPair)
             confirm();
-            return true;
-        }
-        if (watched == c2) {
+        else
             cancel();
-            return true;
-        }
+        return true;
     }
-    return QWidget::eventFilter(watched, event);
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}
+
+void exitpro::showHighlighted(QLabel* picture)
+{
+    k1->setVisible(picture != k2);
+    k2->setVisible(picture == k2);
+    c1->setVisible(picture != c2);
+    c2->setVisible(picture == c2);
 }
 
 void exitpro::mouseMoveEvent(QMouseEvent* event)

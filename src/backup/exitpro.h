@@ -42,6 +42,7 @@ protected:
 private:
     QLabel* picture(const char* name, const QPixmap& pixmap, int left);
     void showNormalPictures();
+    void showHighlighted(QLabel* picture); // k2 or c2; the other pair shows normal
 
     AppContext& m_context;
     bool m_leaving = false; // handed over or cancelled: closing needs nothing more

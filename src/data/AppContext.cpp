@@ -1,10 +1,9 @@
 #include "AppContext.h"
 
+#include "VendorHost.h"
+
 #include <QDir>
 
-#ifndef KORVELIND_VENDOR_HOST
-#define KORVELIND_VENDOR_HOST "http://www.example.com"
-#endif
 #ifndef KORVELIND_SHOP_HOST
 #define KORVELIND_SHOP_HOST "http://shop.example.com"
 #endif
@@ -15,7 +14,7 @@
 AppContext::AppContext(DesktopServices& services, const QString& programFolder)
     : m_services(services)
     , m_programFolder(QDir(programFolder).absolutePath())
-    , m_vendorHost(QStringLiteral(KORVELIND_VENDOR_HOST))
+    , m_vendorHost(VendorHost::fromEnvironment())
     , m_shopHost(QStringLiteral(KORVELIND_SHOP_HOST))
     , m_channelUrl(QStringLiteral(KORVELIND_CHANNEL_URL))
 {

@@ -34,7 +34,8 @@ Frmpicture::Frmpicture(DesktopServices& services, const QString& programFolder, 
     , m_database(LogoDatabase::pathIn(programFolder))
 {
     setObjectName(QStringLiteral("Frmpicture"));
-    setWindowTitle(QString());
+    // No caption text: Qt shows the application's name in place of an empty title, a blank not.
+    setWindowTitle(QStringLiteral(" "));
     setLayoutDirection(Qt::RightToLeft);
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));

@@ -1,5 +1,7 @@
 #include "PictureFile.h"
 
+#include "FileDialogFilter.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -135,23 +137,7 @@ Result read(const QString& path)
 
 QString dialogFilter(const QString& classicFilter)
 {
-    const QStringList parts = classicFilter.split(QLatin1Char('|'));
-    QStringList entries;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        const QString& name = parts.at(i);
-        const QString& patterns = parts.at(i + 1);
-        if (name.isEmpty() && patterns.isEmpty())
-            continue;
-        const QString spaced = patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
-        QString entry = name;
-        const QString shown = QLatin1Char('(') + patterns + QLatin1Char(')');
-        if (entry.contains(shown))
-            entry.replace(shown, QLatin1Char('(') + spaced + QLatin1Char(')'));
-        else
-            entry += QStringLiteral(" (") + spaced + QLatin1Char(')');
-        entries << entry;
-    }
-    return entries.join(QStringLiteral(";;"));
+    return FileDialogFilter::toQt(classicFilter);
 }
 
 } // namespace PictureFile

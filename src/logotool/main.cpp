@@ -13,7 +13,7 @@ int main(int argc, char* argv[])
     // The logo belongs to the main program's folder: an installed copy keeps its databases in
     // the main program's per-user data folder, which is named after the application.
     QApplication::setApplicationName(QStringLiteral("Korvelind"));
-    QApplication::setApplicationDisplayName(Frmpicture::toolName());
+    // No display name: Qt would add it to every window title, and the window has no caption.
     QApplication::setLayoutDirection(Qt::RightToLeft);
     PersianFonts::install();
     QtTranslations::installPersian(app);

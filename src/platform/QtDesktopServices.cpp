@@ -1,5 +1,7 @@
 #include "QtDesktopServices.h"
 
+#include "FileDialogFilter.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
@@ -83,15 +85,15 @@ QString QtDesktopServices::inputBox(QWidget* owner, const QString& prompt, const
 QString QtDesktopServices::openFileName(QWidget* owner, const QString& title,
                                         const QString& filter, const QString& initialPath)
 {
-    return QFileDialog::getOpenFileName(owner, title, initialPath, filter);
+    return QFileDialog::getOpenFileName(owner, title, initialPath, FileDialogFilter::toQt(filter));
 }
 
 QString QtDesktopServices::saveFileName(QWidget* owner, const QString& title,
                                         const QString& filter, const QString& initialPath)
 {
     // Overwriting is asked by the caller in its own words, so the dialog does not ask again.
-    return QFileDialog::getSaveFileName(owner, title, initialPath, filter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    return QFileDialog::getSaveFileName(owner, title, initialPath, FileDialogFilter::toQt(filter),
+                                        nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
 bool QtDesktopServices::openUrl(const QString& url)

@@ -1,4 +1,6 @@
 #include "FrmTest.h"
+
+#include "ElidedLabel.h"
 #include "HiddenBox.h"
 
 #include "AnswerKeys.h"
@@ -86,6 +88,10 @@ void FrmTest::buildWaitingControls()
     SkinLabel3->setFont(titleFont);
     SkinLabel4 = skinLabel(this, "SkinLabel4", QStringLiteral("ابن مقباس شامل 31 گوبه است که در طبف 7 امتبازي از به شدت موافقم ( نمره 7 ) تا به شدت مخالفم ( نمره 1 ) ، نمره گذاري شده است"));
     SkinLabel4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // Lbl1 sits in the instructions' top right corner: the text keeps clear of it on both
+    // sides, so it stays centred.
+    const int besideLbl1 = Twips::toPixels(9675 - 9120 + 60);
+    SkinLabel4->setContentsMargins(besideLbl1, 0, besideLbl1, 0);
     QFont textFont(QStringLiteral("B Nazanin"), 13, QFont::Bold);
     SkinLabel4->setFont(textFont);
     SkinLabel5 = skinLabel(this, "SkinLabel5", QStringLiteral("هيچ پاسخ درست يا غلط براي گزينه ها وجود ندارد، لطفاً به همه ي گزينه ها پاسخ دهيد"));
@@ -185,6 +191,13 @@ void FrmTest::buildRunningControls()
         m_optionGroup->addButton(option, i + 1);
         *members[i] = option;
     }
+    // An option made checked in any way (mouse, keyboard, a screen reader's action, which
+    // toggles without clicking) stores its value; a click on the option already checked
+    // stores it again. Options checked by ShowChoice are not the user's choice.
+    connect(m_optionGroup, &QButtonGroup::idToggled, this, [this](int option, bool checked) {
+        if (checked && !m_showingChoice)
+            onOptionClick(option);
+    });
     connect(m_optionGroup, &QButtonGroup::idClicked, this, &FrmTest::onOptionClick);
 
     CmdBack = button(this, "CmdBack", QStringLiteral("قبلي"));
@@ -197,12 +210,11 @@ void FrmTest::buildRunningControls()
         other->setAutoDefault(false);
 
     Text12 = hiddenBox(this, "Text12");
-    Lbl1 = new QLabel(this);
+    // Far too small for a question: it shows the start of the wording, ended by "…".
+    Lbl1 = new ElidedLabel(this);
     Lbl1->setObjectName(QStringLiteral("Lbl1"));
+    Lbl1->setAlignment(Qt::AlignVCenter | Qt::AlignLeading);
     Twips::place(Lbl1, 9120, 2940, 555, 375);
-    // Lbl1 only carries the wording over to SkinLbl5; shown, its few clipped letters would
-    // sit over the instructions.
-    Lbl1->hide();
 
     for (QWidget* hidden : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame2),
                             static_cast<QWidget*>(SkinLbl5), static_cast<QWidget*>(Text6),
@@ -406,13 +418,17 @@ void FrmTest::ShowChoice()
     if (option == Keying::leaveAsIs)
         return;
     if (option == Keying::clearAll) {
+        m_showingChoice = true;
         m_optionGroup->setExclusive(false);
         for (QRadioButton* button : options())
             button->setChecked(false);
         m_optionGroup->setExclusive(true);
+        m_showingChoice = false;
         return;
     }
+    m_showingChoice = true;
     options().at(option - 1)->setChecked(true);
+    m_showingChoice = false;
     StoreChoice(option);
 }
 

@@ -123,4 +123,5 @@ private:
     QButtonGroup* m_optionGroup;
     QString m_answerField; // the field of the answer row the answer box shows
     bool m_showingAnswer = false;
+    bool m_showingChoice = false; // ShowChoice is checking an option, not the user
 };

@@ -50,9 +50,7 @@ About::About(AppContext& context, QWidget* parent)
         label->setLayoutDirection(Qt::RightToLeft);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setAttribute(Qt::WA_TranslucentBackground);
-        QPalette colours = label->palette();
-        colours.setColor(QPalette::WindowText, highlighted);
-        label->setPalette(colours);
+        setTextColour(label, highlighted);
     }
 
     Text1 = new QLineEdit(this);
@@ -160,15 +158,21 @@ void About::onTimer10Tick()
 
 void About::onTimer1Tick()
 {
-    QPalette first = Label1->palette();
-    first.setColor(QPalette::WindowText, AboutSequences::nextCycleColour(m_colourIndex));
-    Label1->setPalette(first);
+    setTextColour(Label1, AboutSequences::nextCycleColour(m_colourIndex));
 
     QRandomGenerator* random = QRandomGenerator::global();
     auto component = [random] { return int(std::lround(random->generateDouble() * 255)); };
-    QPalette third = Label3->palette();
-    third.setColor(QPalette::WindowText, QColor(component(), component(), component()));
-    Label3->setPalette(third);
+    setTextColour(Label3, QColor(component(), component(), component()));
+}
+
+void About::setTextColour(QLabel* label, const QColor& colour)
+{
+    // The label's own style sheet outranks the skin's text colour, which the main window's
+    // style sheet hands down to this window; the palette tells the same colour to readers.
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, colour);
+    label->setPalette(colours);
 }
 
 void About::onTimer3Tick()

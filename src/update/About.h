@@ -7,6 +7,7 @@
 #include <array>
 
 class AppContext;
+class QColor;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -56,6 +57,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static void setTextColour(QLabel* label, const QColor& colour);
     void fillLines();
     void placeLabel(int index);
 

@@ -77,6 +77,10 @@ FrmUpdate::FrmUpdate(AppContext& context, QWidget* parent)
     Adodc1->bind(Text2, QStringLiteral("TH"));
     Adodc1->open();
     Theme::applyOnLoad(Skin1, this, Text2->text(), m_context.programFolder());
+    // The window stays white in every theme: a rule naming this window outranks the skin's
+    // window and dialog backgrounds.
+    setStyleSheet(styleSheet()
+                  + QStringLiteral("\nQDialog#FrmUpdate { background-color: #ffffff; }"));
 }
 
 int FrmUpdate::runModal()

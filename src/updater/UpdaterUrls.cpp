@@ -1,31 +1,18 @@
 #include "UpdaterUrls.h"
 
 #include "UpdaterTexts.h"
-
-#ifndef KORVELIND_VENDOR_HOST
-#define KORVELIND_VENDOR_HOST "http://www.example.com"
-#endif
+#include "VendorHost.h"
 
 namespace UpdaterUrls {
 
-namespace {
-QString vendorHost()
-{
-    QString host = QStringLiteral(KORVELIND_VENDOR_HOST);
-    while (host.endsWith(QLatin1Char('/')))
-        host.chop(1);
-    return host;
-}
-} // namespace
-
 QString setupUrl()
 {
-    return vendorHost() + UpdaterTexts::setupPath();
+    return VendorHost::fromEnvironment() + UpdaterTexts::setupPath();
 }
 
 QString vendorWebAddress()
 {
-    const QString host = vendorHost();
+    const QString host = VendorHost::fromEnvironment();
     const int scheme = host.indexOf(QStringLiteral("://"));
     return scheme < 0 ? host : host.mid(scheme + 3);
 }

@@ -50,7 +50,7 @@ private slots:
         Fixture f;
         Frmpicture& w = *f.window;
         QCOMPARE(w.objectName(), QStringLiteral("Frmpicture"));
-        QVERIFY(w.windowTitle().isEmpty());
+        QVERIFY(w.windowTitle().trimmed().isEmpty());
         QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
         const QRect inside = w.rect();

@@ -431,6 +431,23 @@ private slots:
         QCOMPARE(answerInFile(run.folder, "5", 3), QStringLiteral("1"));
     }
 
+    // A screen reader's action checks an option without a click: the choice is stored all the
+    // same; showing a stored answer again keeps it.
+    void choicesWithoutAClickAreStored()
+    {
+        StartedRun run;
+        FrmTest& window = *run.window;
+        window.Option3->toggle(); // what the accessibility action does
+        window.CmdNext->click();
+        window.Option1->toggle();
+        window.Option2->toggle(); // a second choice replaces the first
+        window.CmdBack->click();
+        QCOMPARE(checkedOptions(window), QStringLiteral("Option3"));
+        window.Command5->click();
+        QCOMPARE(answerInFile(run.folder, "5", 1), QStringLiteral("5"));
+        QCOMPARE(answerInFile(run.folder, "5", 2), QStringLiteral("6"));
+    }
+
     void reversedItemsStoreTheOtherWay()
     {
         StartedRun run;

@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""The journey suite: starts the real programs of a copy of the program folder on a virtual
+display and drives them from outside, as a user would, through the accessibility bus and the
+keyboard and mouse; then checks the files they leave.
+
+Usage: run.py PROGRAM_FOLDER [journey ...]
+Runs itself inside a private session bus (dbus-run-session) with Xvfb and openbox."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+import types
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+# Journeys in the order they build on each other's files.
+JOURNEYS = ["first_day", "leaving", "theme", "restore", "logo", "update"]
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+    if os.environ.get("KORVELIND_JOURNEY_BUS") != "1":
+        # A private session bus: the accessibility bus starts on it and ends with it.
+        env = dict(os.environ, KORVELIND_JOURNEY_BUS="1")
+        return subprocess.call(["dbus-run-session", "--", sys.executable, *sys.argv], env=env)
+
+    import desktop as d
+    import program
+    if not d.have_tools():
+        print("journeys need Xvfb, openbox, xdotool and xprop (scripts/install-deps.sh)")
+        return 1
+
+    source = os.path.abspath(sys.argv[1])
+    wanted = sys.argv[2:] or JOURNEYS
+    work = tempfile.mkdtemp(prefix="korvelind-journey-")
+    runtime = os.path.join(work, "runtime")
+    os.makedirs(runtime, mode=0o700)
+    os.environ["XDG_RUNTIME_DIR"] = runtime
+    folder = os.path.join(work, "program")
+    # Only the programs and what ships beside them: the databases are made at first start.
+    shutil.copytree(source, folder, ignore=shutil.ignore_patterns(
+        "*.mdb", "DABSH.skn", "*.lock", "Back", "DBKorvelind", "setup-Korvelind*"))
+    os.makedirs(os.path.join(folder, "Back"))  # the backup folder ships with the program
+    context = types.SimpleNamespace(folder=folder, work=work, env={}, facts={})
+    display = d.Display(work)
+    failures = 0
+    try:
+        for name in wanted:
+            module = __import__("journey_" + name)
+            start = time.monotonic()
+            try:
+                module.run(context)
+                print("PASS %-10s %5.1f s" % (name, time.monotonic() - start), flush=True)
+            except Exception:  # noqa: BLE001 - every failure is reported, the rest still run
+                failures += 1
+                print("FAIL %-10s %5.1f s" % (name, time.monotonic() - start), flush=True)
+                traceback.print_exc()
+                subprocess.run(["import", "-window", "root",
+                                os.path.join(work, "fail-%s.png" % name)],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                print("screen kept in " + os.path.join(work, "fail-%s.png" % name))
+            for running in program.started:
+                running.stop()
+            program.started.clear()
+    finally:
+        display.close()
+    if failures == 0:
+        shutil.rmtree(work, ignore_errors=True)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
