@@ -3,8 +3,9 @@
 #include "Database.h"
 #include "FrmCodeTexts.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QSqlDatabase>
+
+#include <sqlite3.h>
 
 SubjectList::SubjectList(const QString& filePath, QObject* parent)
     : QAbstractTableModel(parent)
@@ -79,38 +80,50 @@ bool SubjectList::readPage(QVector<Row>& into, int limit)
 {
     QString error;
     QSqlDatabase db = Database::connection(m_filePath, &error);
-    if (!db.isOpen()) {
+    sqlite3* handle = db.isOpen() ? Database::nativeHandle(db) : nullptr;
+    if (!handle) {
         m_atEnd = true;
-        m_lastError = error;
+        m_lastError = error.isEmpty() ? QStringLiteral("No connection to %1").arg(m_filePath) : error;
         return false;
     }
+    // The rows are stepped with SQLite's own calls on the shared connection: a long list is
+    // read cell by cell, and Qt's SQL layer would wrap every cell in a variant first.
     QString sql = QStringLiteral("SELECT rowid, Code, FName, LName, \"Group\" FROM IDE WHERE ");
     if (!m_filterField.isEmpty())
         sql += Database::quoted(m_filterField) + QStringLiteral(" = ? AND ");
     sql += QStringLiteral("rowid > ? ORDER BY rowid LIMIT ?");
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
         m_atEnd = true;
-        m_lastError = query.lastError().text();
+        m_lastError = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_finalize(statement);
         return false;
     }
+    int parameter = 1;
+    const QByteArray filterValue = m_filterValue.toUtf8();
     if (!m_filterField.isEmpty())
-        query.addBindValue(m_filterValue);
-    query.addBindValue(m_lastRowid);
-    query.addBindValue(limit);
-    if (!query.exec()) {
-        m_atEnd = true;
-        m_lastError = query.lastError().text();
-        return false;
-    }
+        sqlite3_bind_text(statement, parameter++, filterValue.constData(), int(filterValue.size()),
+                          SQLITE_STATIC);
+    sqlite3_bind_int64(statement, parameter++, m_lastRowid);
+    sqlite3_bind_int(statement, parameter++, limit);
+    auto text = [statement](int column) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                                 sqlite3_column_bytes(statement, column));
+    };
     int read = 0;
-    while (query.next()) {
-        m_lastRowid = query.value(0).toLongLong();
-        into.append(Row{query.value(1).toString(), query.value(2).toString(),
-                        query.value(3).toString(), query.value(4).toString()});
+    int result;
+    while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
+        m_lastRowid = sqlite3_column_int64(statement, 0);
+        into.append(Row{text(1), text(2), text(3), text(4)});
         ++read;
     }
+    if (result != SQLITE_DONE) {
+        m_atEnd = true;
+        m_lastError = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_finalize(statement);
+        return false;
+    }
+    sqlite3_finalize(statement);
     if (read < limit)
         m_atEnd = true;
     return true;
