@@ -7,6 +7,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <iterator>
+
 SubjectList::SubjectList(const QString& filePath, QObject* parent)
     : QAbstractTableModel(parent)
     , m_filePath(filePath)
@@ -185,6 +188,6 @@ void SubjectList::fetchMore(const QModelIndex& parent)
     if (!readPage(page, limit) || page.isEmpty())
         return;
     beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + page.size() - 1));
-    m_rows.append(page);
+    std::move(page.begin(), page.end(), std::back_inserter(m_rows));
     endInsertRows();
 }
