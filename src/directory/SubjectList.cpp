@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 SubjectList::SubjectList(const QString& filePath, QObject* parent)
@@ -109,15 +110,26 @@ bool SubjectList::readPage(QVector<Row>& into, int limit)
                           SQLITE_STATIC);
     sqlite3_bind_int64(statement, parameter++, m_lastRowid);
     sqlite3_bind_int(statement, parameter++, limit);
-    auto text = [statement](int column) {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
-                                 sqlite3_column_bytes(statement, column));
-    };
     int read = 0;
     int result;
     while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
         m_lastRowid = sqlite3_column_int64(statement, 0);
-        into.append(Row{text(1), text(2), text(3), text(4)});
+        // Each cell's text first, then its length (SQLite's safe order); a cell's text stays
+        // valid while the other cells of the row are read.
+        const char* texts[ColumnCount];
+        Row row;
+        int size = 0;
+        for (int column = 0; column < ColumnCount; ++column) {
+            texts[column] = reinterpret_cast<const char*>(sqlite3_column_text(statement, column + 1));
+            row.ends[column] = size += sqlite3_column_bytes(statement, column + 1);
+        }
+        row.cells.resize(size);
+        for (int column = 0; column < ColumnCount; ++column) {
+            const int start = column == 0 ? 0 : row.ends[column - 1];
+            if (texts[column])
+                memcpy(row.cells.data() + start, texts[column], size_t(row.ends[column] - start));
+        }
+        into.append(std::move(row));
         ++read;
     }
     if (result != SQLITE_DONE) {
@@ -147,7 +159,7 @@ QVariant SubjectList::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= ColumnCount)
         return QVariant();
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return m_rows.at(index.row()).at(index.column());
+        return m_rows.at(index.row()).text(index.column());
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
     return QVariant();
