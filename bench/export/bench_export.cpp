@@ -126,7 +126,7 @@ int main(int argc, char** argv)
         SubjectCsv csv(database);
         csv.setServe([] { QCoreApplication::processEvents(); });
         if (!csv.write(ours) || csv.rowsWritten() != subjects) {
-            std::fprintf(stderr, "export failed: %s\n", qPrintable(csv.errorString()));
+            std::fprintf(stderr, "export failed: %s\n", qPrintable(csv.lastError()));
             return 1;
         }
         ourTimes.push_back(timer.nsecsElapsed() / 1e6);

@@ -35,22 +35,22 @@ ClinicPanel::ClinicPanel(Frm1& main)
     setLayoutDirection(Qt::RightToLeft);
     Twips::place(this, 1620, 840, 6075, 2295);
 
-    SkinLabel4 = new SkinLabel(SettingsTexts::SkinLabel4(), this);
+    SkinLabel4 = new SkinLabel(SettingsTexts::clinicNameLabel(), this);
     SkinLabel4->setObjectName(QStringLiteral("SkinLabel4"));
     Twips::place(SkinLabel4, 4860, 330, 1035, 420);
     Text2 = clinicBox(this, "Text2", SkinLabel4);
     Twips::place(Text2, 240, 330, 4500, 420);
 
-    SkinLabel5 = new SkinLabel(SettingsTexts::SkinLabel5(), this);
+    SkinLabel5 = new SkinLabel(SettingsTexts::clinicAddressLabel(), this);
     SkinLabel5->setObjectName(QStringLiteral("SkinLabel5"));
     Twips::place(SkinLabel5, 4860, 930, 1035, 420);
     Text14 = clinicBox(this, "Text14", SkinLabel5);
     Twips::place(Text14, 240, 930, 4500, 420);
 
-    Command64 = new QPushButton(SettingsTexts::Command64(), this);
+    Command64 = new QPushButton(SettingsTexts::clinicSaveButton(), this);
     Command64->setObjectName(QStringLiteral("Command64"));
     Twips::place(Command64, 3180, 1620, 1500, 450);
-    Command7 = new QPushButton(SettingsTexts::Command7(), this);
+    Command7 = new QPushButton(SettingsTexts::clinicCancelButton(), this);
     Command7->setObjectName(QStringLiteral("Command7"));
     Twips::place(Command7, 1395, 1620, 1500, 450);
 
@@ -76,7 +76,7 @@ void ClinicPanel::onCommand64Click()
     if (!view->commit()) {
         // The panel stays open with the typed text, so nothing is lost.
         m_main.services().messageBox(
-            &m_main, QStringLiteral("نام و آدرس کلينيک ذخيره نشد.\n%1").arg(view->lastError()),
+            &m_main, view->failureReport(SettingsTexts::clinicNotStored()),
             AppContext::programTitle(), DesktopServices::Icon::Critical,
             DesktopServices::Buttons::Ok);
         return;

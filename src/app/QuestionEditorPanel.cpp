@@ -27,7 +27,7 @@ QuestionEditorPanel::QuestionEditorPanel(Frm1& main)
     boxFont.setPointSizeF(14.25);
     boxFont.setBold(true);
 
-    SkinLabel7 = new SkinLabel(SettingsTexts::SkinLabel7(), this);
+    SkinLabel7 = new SkinLabel(SettingsTexts::questionNumberLabel(), this);
     SkinLabel7->setObjectName(QStringLiteral("SkinLabel7"));
     Twips::place(SkinLabel7, 5160, 240, 1650, 450);
 
@@ -36,7 +36,7 @@ QuestionEditorPanel::QuestionEditorPanel(Frm1& main)
     Text18->setFrame(false);
     Text18->setAlignment(Qt::AlignCenter);
     Text18->setFont(boxFont);
-    Text18->setAccessibleName(SettingsTexts::SkinLabel7());
+    Text18->setAccessibleName(SettingsTexts::questionNumberLabel());
     SkinLabel7->setBuddy(Text18);
     Twips::place(Text18, 4200, 240, 900, 450);
 
@@ -54,10 +54,10 @@ QuestionEditorPanel::QuestionEditorPanel(Frm1& main)
     Text21->setAccessibleName(QStringLiteral("متن سوال"));
     Twips::place(Text21, 240, 810, 6570, 1530);
 
-    Command16 = new QPushButton(SettingsTexts::Command16(), this);
+    Command16 = new QPushButton(SettingsTexts::questionSaveButton(), this);
     Command16->setObjectName(QStringLiteral("Command16"));
     Twips::place(Command16, 3660, 2460, 1500, 450);
-    Command15 = new QPushButton(SettingsTexts::Command15(), this);
+    Command15 = new QPushButton(SettingsTexts::questionCancelButton(), this);
     Command15->setObjectName(QStringLiteral("Command15"));
     Twips::place(Command15, 1890, 2460, 1500, 450);
 
@@ -106,16 +106,14 @@ void QuestionEditorPanel::onCommand16Click()
     if (!view->hasCurrent()) {
         // No question has this number: store nothing and keep the typed wording in the box.
         services.messageBox(&m_main,
-                            QStringLiteral("سوالي با شماره «%1» وجود ندارد و متن ذخيره نشد.\n"
-                                           "شماره يکي از سوالات را وارد کنيد.")
-                                .arg(Text18->text()),
+                            SettingsTexts::noSuchQuestion().arg(Text18->text()),
                             AppContext::programTitle(), DesktopServices::Icon::Warning,
                             DesktopServices::Buttons::Ok);
         return;
     }
     if (!view->commit()) {
         services.messageBox(&m_main,
-                            QStringLiteral("متن سوال ذخيره نشد.\n%1").arg(view->lastError()),
+                            view->failureReport(SettingsTexts::questionNotStored()),
                             AppContext::programTitle(), DesktopServices::Icon::Critical,
                             DesktopServices::Buttons::Ok);
         return;

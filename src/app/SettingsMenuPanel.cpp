@@ -37,29 +37,29 @@ SettingsMenuPanel::SettingsMenuPanel(Frm1& main)
     Twips::place(this, 2520, 3015, 5010, 3135);
 
     // Two buttons a row, the first of each row on the right.
-    Command68 = menuButton(this, "Command68", SettingsTexts::Command68(), 2580, 180);
-    Command67 = menuButton(this, "Command67", SettingsTexts::Command67(), 180, 180);
-    Command66 = menuButton(this, "Command66", SettingsTexts::Command66(), 2580, 780);
-    Command65 = menuButton(this, "Command65", SettingsTexts::Command65(), 180, 780);
+    Command68 = menuButton(this, "Command68", SettingsTexts::changeThemeButton(), 2580, 180);
+    Command67 = menuButton(this, "Command67", SettingsTexts::clinicNameButton(), 180, 180);
+    Command66 = menuButton(this, "Command66", SettingsTexts::editQuestionsButton(), 2580, 780);
+    Command65 = menuButton(this, "Command65", SettingsTexts::chooseLogoButton(), 180, 780);
 
-    SkinLabel21_8 = new SkinLabel(SettingsTexts::SkinLabel21_8(), this);
+    SkinLabel21_8 = new SkinLabel(SettingsTexts::logoDisplayCaption(), this);
     SkinLabel21_8->setObjectName(QStringLiteral("SkinLabel21(8)"));
     SkinLabel21_8->setAlignment(Qt::AlignCenter);
     Twips::place(SkinLabel21_8, 180, 1410, 4650, 375);
 
-    Check1 = new QCheckBox(SettingsTexts::Check1(), this);
+    Check1 = new QCheckBox(SettingsTexts::hideLogoBox(), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setLayoutDirection(Qt::RightToLeft);
     Check1->setFont(QFont(QStringLiteral("B Nazanin"), 12, QFont::Bold));
     // The skins make check boxes transparent, which also blanks the indicator's box; keep the
     // box drawn so the switch's state can be seen.
     Check1->setStyleSheet(QStringLiteral("QCheckBox { background: none; }"));
-    Check1->setAccessibleName(SettingsTexts::Check1());
-    Check1->setAccessibleDescription(SettingsTexts::SkinLabel21_8());
+    Check1->setAccessibleName(SettingsTexts::hideLogoBox());
+    Check1->setAccessibleDescription(SettingsTexts::logoDisplayCaption());
     Twips::place(Check1, 1080, 1830, 3000, 450);
     SkinLabel21_8->setBuddy(Check1);
 
-    Command69 = menuButton(this, "Command69", SettingsTexts::Command69(), 1380, 2460);
+    Command69 = menuButton(this, "Command69", SettingsTexts::menuExitButton(), 1380, 2460);
 
     main.Adodc13->bind(Check1, QStringLiteral("check1"));
 
@@ -110,9 +110,7 @@ void SettingsMenuPanel::onCommand65Click()
     if (services.startProgram(path, {}, DesktopServices::WindowState::Normal))
         return;
     services.messageBox(&m_main,
-                        QStringLiteral("برنامه انتخاب آرم کلينيک (Emblavor) اجرا نشد.\n"
-                                       "اين فايل بايد در پوشه برنامه باشد:\n%1")
-                            .arg(path),
+                        SettingsTexts::logoToolNotStarted().arg(path),
                         AppContext::programTitle(), DesktopServices::Icon::Warning,
                         DesktopServices::Buttons::Ok);
 }
@@ -123,12 +121,11 @@ void SettingsMenuPanel::onCheck1Click()
     if (view->commit())
         return;
     // The switch must show what is stored: put the box back and say why.
-    const QString error = view->lastError();
+    const QString error = view->failureReport(SettingsTexts::logoDisplayNotStored());
     m_showingStored = true;
     view->reread();
     m_showingStored = false;
-    m_main.services().messageBox(&m_main,
-                                 QStringLiteral("وضعيت نمايش آرم ذخيره نشد.\n%1").arg(error),
+    m_main.services().messageBox(&m_main, error,
                                  AppContext::programTitle(), DesktopServices::Icon::Critical,
                                  DesktopServices::Buttons::Ok);
 }

@@ -18,6 +18,10 @@ constexpr int buttonWidth = 2295;
 constexpr int buttonHeight = 495;
 constexpr int firstTop = 150;
 constexpr int pitch = 600;
+// The theme buttons' object names, top to bottom: themes 1 to 11.
+const char* const themeButtonNames[] = {"Command45", "Command44", "Command43", "Command42",
+                                        "Command50", "Command49", "Command48", "Command47",
+                                        "Command41", "Command52", "Command53"};
 
 } // namespace
 
@@ -31,13 +35,14 @@ ThemeListPanel::ThemeListPanel(Frm1& main)
     Twips::place(this, 3420, 480, 2595, 7575);
 
     int top = firstTop;
-    for (const SettingsTexts::ThemeButton& entry : SettingsTexts::themeButtons()) {
-        auto* button = new QPushButton(entry.caption, this);
-        button->setObjectName(QLatin1String(entry.name));
+    const QStringList& captions = SettingsTexts::themeCaptions();
+    for (int index = 0; index < captions.size(); ++index) {
+        auto* button = new QPushButton(captions.at(index), this);
+        button->setObjectName(QLatin1String(themeButtonNames[index]));
         button->setCursor(Qt::PointingHandCursor);
         Twips::place(button, buttonLeft, top, buttonWidth, buttonHeight);
         top += pitch;
-        const int number = entry.number;
+        const int number = index + 1; // the TH value the button stores
         connect(button, &QPushButton::clicked, this, [this, number] { chooseTheme(number); });
         m_themeButtons.append(button);
     }
@@ -53,7 +58,7 @@ ThemeListPanel::ThemeListPanel(Frm1& main)
     Command52 = m_themeButtons.at(9);
     Command53 = m_themeButtons.at(10);
 
-    Command46 = new QPushButton(SettingsTexts::Command46(), this);
+    Command46 = new QPushButton(SettingsTexts::themeListExitButton(), this);
     Command46->setObjectName(QStringLiteral("Command46"));
     Command46->setCursor(Qt::PointingHandCursor);
     Twips::place(Command46, buttonLeft, top, buttonWidth, buttonHeight);
@@ -76,11 +81,10 @@ void ThemeListPanel::chooseTheme(int number)
     m_main.Text1->setText(QString::number(number)); // bound to TH
     if (!settings->commit()) {
         // Nothing changed: stay in the main window and say why.
-        const QString error = settings->lastError();
+        const QString error = settings->failureReport(SettingsTexts::themeNotStored());
         settings->reread();
         m_main.Text3->setText(QStringLiteral("2"));
-        m_main.services().messageBox(&m_main,
-                                     QStringLiteral("تم برنامه ذخيره نشد.\n%1").arg(error),
+        m_main.services().messageBox(&m_main, error,
                                      AppContext::programTitle(), DesktopServices::Icon::Critical,
                                      DesktopServices::Buttons::Ok);
         return;

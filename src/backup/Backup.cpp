@@ -24,6 +24,9 @@ namespace Backup {
 
 namespace {
 
+// The suffix of every backup file's name.
+const QString backupExtension = QStringLiteral(".mdbB");
+
 // How long a restore waits for another program to finish writing the database.
 constexpr int restoreLockWaitMs = 1500;
 
@@ -249,7 +252,7 @@ QString clockText(const QTime& time)
 QString defaultBackupName(const QString& dateText, const QString& clockText)
 {
     return BackupTexts::namePrefix() + dateText + BackupTexts::nameTimeLead() + clockText
-        + BackupTexts::nameClose() + BackupTexts::backupExtension();
+        + BackupTexts::nameClose() + backupExtension;
 }
 
 } // namespace Backup

@@ -5,7 +5,6 @@
 // The fixed texts of the backup window and the exit confirmation, as the program shows them.
 namespace BackupTexts {
 inline QString windowCaption() { return QStringLiteral("Back up ...  Reastor"); }
-inline QString backupExtension() { return QStringLiteral(".mdbB"); }
 inline QString namePrefix() { return QStringLiteral("در تاريخ"); }
 inline QString nameTimeLead() { return QStringLiteral(" ساعت)"); }
 inline QString nameClose() { return QStringLiteral(")"); }

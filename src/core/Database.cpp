@@ -158,6 +158,14 @@ QString describeFailure(int resultCode)
     }
 }
 
+QString failureReport(const QString& notDone, int resultCode, const QString& reason)
+{
+    QString report = notDone + QLatin1Char('\n') + describeFailure(resultCode);
+    if (!reason.isEmpty())
+        report += QLatin1Char('\n') + reason;
+    return report;
+}
+
 Transaction::Transaction(const QString& filePath)
     : m_db(connection(filePath))
 {

@@ -40,6 +40,9 @@ QString journalMode(const QSqlDatabase& db);
 int resultCode(const QSqlError& error);
 // For the user: what a failed read or write of a database means and what to do, in Persian.
 QString describeFailure(int resultCode);
+// The whole message for a failed read or write: what was not done, then what that means and
+// what to do, then the technical reason (when there is one) on a line of its own.
+QString failureReport(const QString& notDone, int resultCode, const QString& reason);
 
 // Several writes that land together or not at all. Rolls back unless committed.
 class Transaction

@@ -13,6 +13,11 @@ RecordView::RecordView(const QString& filePath, const QString& table, QObject* o
 {
 }
 
+QString RecordView::failureReport(const QString& notDone) const
+{
+    return Database::failureReport(notDone, m_lastErrorCode, m_lastError);
+}
+
 bool RecordView::fail(const QString& message, int code)
 {
     m_lastError = message;

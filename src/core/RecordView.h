@@ -64,6 +64,8 @@ public:
     // SQLite's result code of the last failed operation (see Database::resultCode); 0 when the
     // failure did not come from the database.
     int lastErrorCode() const { return m_lastErrorCode; }
+    // The last failure told to the user (see Database::failureReport), after notDone.
+    QString failureReport(const QString& notDone) const;
 
 signals:
     // Another row (or none) became current, or the current row was re-read.

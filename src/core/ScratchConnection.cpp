@@ -35,7 +35,7 @@ QSqlDatabase ScratchConnection::db() const
     return QSqlDatabase::database(m_name, false);
 }
 
-bool ScratchConnection::run(const QStringList& statements, const QList<QVariantList>& bindings)
+QString ScratchConnection::run(const QStringList& statements, const QList<QVariantList>& bindings)
 {
     QSqlDatabase connection = db();
     QSqlQuery query(connection);
@@ -46,16 +46,17 @@ bool ScratchConnection::run(const QStringList& statements, const QList<QVariantL
         for (const QVariant& value : bindings.value(i))
             query.addBindValue(value);
         if (!query.exec()) {
-            m_error = query.lastError().text();
+            const QString fault = query.lastError().text();
             connection.rollback();
-            return false;
+            // Never empty: an empty text would read as success.
+            return fault.isEmpty() ? QStringLiteral("statement %1 failed").arg(i + 1) : fault;
         }
     }
     if (!connection.commit()) {
-        m_error = connection.lastError().text();
-        return false;
+        const QString fault = connection.lastError().text();
+        return fault.isEmpty() ? QStringLiteral("the commit failed") : fault;
     }
-    return true;
+    return QString();
 }
 
 QString ScratchConnection::checkTables(const QStringList& tables)
@@ -84,9 +85,9 @@ QString createDatabaseFile(const QString& path, const QStringList& statements,
     QString fault;
     {
         ScratchConnection connection(partial, false);
-        if (!connection.isOpen() || !connection.run(statements, bindings))
-            fault = connection.error().isEmpty() ? QStringLiteral("cannot create %1").arg(path)
-                                                 : connection.error();
+        fault = connection.isOpen() ? connection.run(statements, bindings) : connection.lastError();
+        if (!connection.isOpen() && fault.isEmpty())
+            fault = QStringLiteral("cannot create %1").arg(path);
     }
     if (fault.isEmpty() && !QFile::rename(partial, path) && !QFileInfo::exists(path))
         fault = QStringLiteral("cannot move %1 into place").arg(partial);

@@ -17,12 +17,12 @@ public:
     ScratchConnection& operator=(const ScratchConnection&) = delete;
 
     bool isOpen() const { return m_open; }
-    QString error() const { return m_error; }
+    QString lastError() const { return m_error; }
     QSqlDatabase db() const;
 
-    // Runs statements in order inside one transaction, each with its bound values; false at
-    // the first failure, which rolls back all of them.
-    bool run(const QStringList& statements, const QList<QVariantList>& bindings = {});
+    // Runs statements in order inside one transaction, each with its bound values. Empty text
+    // when all ran, else why not; the first failure rolls back all of them.
+    QString run(const QStringList& statements, const QList<QVariantList>& bindings = {});
     // SQLite's quick check over the whole file, then the tables (for a file from elsewhere).
     // Empty when all is well, else why not.
     QString checkTables(const QStringList& tables);

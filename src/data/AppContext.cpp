@@ -1,5 +1,6 @@
 #include "AppContext.h"
 
+#include "LogoTable.h"
 #include "VendorHost.h"
 
 #include <QDir>
@@ -32,7 +33,7 @@ QString AppContext::settingsDatabase() const
 
 QString AppContext::logoDatabase() const
 {
-    return QDir(m_programFolder).filePath(QStringLiteral("Sample.mdb"));
+    return QDir(m_programFolder).filePath(LogoTable::fileName);
 }
 
 QString AppContext::backupFolder() const

@@ -30,6 +30,9 @@
 
 namespace {
 
+// The name the save dialog offers for the subject list.
+const QString csvDefaultName = QStringLiteral("Korvelind.csv");
+
 // A filter box: editable, and nothing typed is ever added to its list.
 QComboBox* filterBox(QWidget* parent, const char* name, SkinLabel* caption)
 {
@@ -261,7 +264,9 @@ void FrmCode::onCommand2Click()
     }
     Adodc3->setFilter(QStringLiteral("Code"), code);
     if (Adodc3->isEmpty()) {
-        const QString error = Adodc3->lastError();
+        const QString error = Adodc3->lastError().isEmpty()
+                                  ? QString()
+                                  : Adodc3->failureReport(FrmCodeTexts::lookUpFailed());
         Adodc3->reread();
         if (!error.isEmpty())
             services().messageBox(this, error, FrmCodeTexts::errorTitle(),
@@ -308,22 +313,22 @@ void FrmCode::refreshList()
 QString FrmCode::deleteSubject()
 {
     const QString code = Adodc3->text(QStringLiteral("Code"));
+    const QString notDeleted = FrmCodeTexts::notDeleted();
     Database::Transaction transaction(m_context.mainDatabase());
     if (!transaction.isActive())
-        return QStringLiteral("The database cannot be written to; nothing was deleted.");
+        return Database::failureReport(notDeleted, transaction.failureCode(), QString());
     if (!Adodc3->deleteCurrent())
-        return Adodc3->lastError();
+        return Adodc3->failureReport(notDeleted);
     if (!Adodc4->hasCurrent())
-        return QStringLiteral("No answer row has the code \"%1\"; nothing was deleted.").arg(code);
+        return FrmCodeTexts::noAnswerRow().arg(code);
     if (!Adodc4->deleteCurrent())
-        return Adodc4->lastError();
+        return Adodc4->failureReport(notDeleted);
     if (!transaction.commit()) {
         // A refused commit leaves the transaction open; end it without storing anything.
         QSqlDatabase db = Database::connection(m_context.mainDatabase());
         const QString reason = db.lastError().text();
         db.rollback();
-        return QStringLiteral("The deletion could not be stored (%1); nothing was deleted.")
-            .arg(reason);
+        return Database::failureReport(notDeleted, transaction.failureCode(), reason);
     }
     return QString();
 }
@@ -345,7 +350,7 @@ void FrmCode::onCommand7Click()
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QString path = services().saveFileName(this, FrmCodeTexts::exportButton(),
                                            FrmCodeTexts::csvFilter(),
-                                           QDir(folder).filePath(FrmCodeTexts::csvDefaultName()));
+                                           QDir(folder).filePath(csvDefaultName));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -360,7 +365,7 @@ void FrmCode::onCommand7Click()
     if (!written) {
         services().messageBox(this,
                               FrmCodeTexts::exportFailed().arg(QDir::toNativeSeparators(path),
-                                                               csv.errorString()),
+                                                               csv.lastError()),
                               FrmCodeTexts::errorTitle(), DesktopServices::Icon::Warning,
                               DesktopServices::Buttons::Ok);
         return;

@@ -25,14 +25,19 @@ inline QString printButton() { return QStringLiteral("پرينت بر اساس �
 inline QString exitButton() { return QStringLiteral("خروج"); }
 // The export of the listed subjects to a CSV file.
 inline QString exportButton() { return QStringLiteral("خروجي CSV"); }
-inline QString csvFilter() { return QStringLiteral("CSV (*.csv)"); }
-inline QString csvDefaultName() { return QStringLiteral("Korvelind.csv"); }
+inline QString csvFilter() { return QStringLiteral("فایل‌های CSV (*.csv)"); }
 // Notices and questions of the delete and print actions.
 inline QString noCode() { return QStringLiteral("شما بايد شماره آزمودني مورد نظر را وارد كنيد"); }
 inline QString unknownCode() { return QStringLiteral("فردي با اين کد وجود ندارد"); }
 inline QString confirmDelete() { return QStringLiteral("آيا براي حذف کردن مطمئن هستيد؟"); }
 inline QString deleted() { return QStringLiteral("حذف با موفقيت انجام گرفت"); }
 inline QString errorTitle() { return QStringLiteral("Error"); }
+// Why a subject was not deleted: the first line of the message, or the whole of it when the
+// subject's answer row is missing (its code at %1).
+inline QString notDeleted() { return QStringLiteral("آزمودني حذف نشد و چيزي از اطلاعات پاک نشد."); }
+inline QString noAnswerRow() { return QStringLiteral("پاسخ هاي آزمودني با کد «%1» پيدا نشد، پس چيزي حذف نشد.\nاطلاعات اين آزمودني ناقص است؛ آخرين نسخه پشتيبان را بازيابي کنيد يا از پشتيباني برنامه کمک بگيريد."); }
+// The first line when the code could not be looked up at all.
+inline QString lookUpFailed() { return QStringLiteral("جستجوي کد آزمودني انجام نشد."); }
 inline QString noGroup() { return QStringLiteral("شما بايد گروه آزمودني مورد نظر را انتخاب كنيد"); }
 // After the export: how many subjects were written; or why the file could not be written
 // (the file, then the system's reason).

@@ -26,12 +26,12 @@ public:
 
     // Writes the subjects whose field (Code, FName, LName or Group) equals the value, or
     // every subject when the field is empty. False when the rows cannot be read or the file
-    // cannot be written; errorString() then says why.
+    // cannot be written; lastError() then says why.
     bool write(const QString& target, const QString& filterField = QString(),
                const QString& filterValue = QString());
 
     qint64 rowsWritten() const { return m_rows; }
-    QString errorString() const { return m_error; }
+    QString lastError() const { return m_error; }
 
     // The header row's fields: the database's own field names.
     static QStringList header();

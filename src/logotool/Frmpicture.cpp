@@ -16,6 +16,9 @@
 
 namespace {
 
+// The file the stored logo is written back to, in the program folder.
+const QString retrieveFile = QStringLiteral("output.jpg");
+
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
 {
     auto* result = new QPushButton(caption, parent);
@@ -50,22 +53,22 @@ Frmpicture::Frmpicture(DesktopServices& services, const QString& programFolder, 
     Image1->setScaledContents(true);
     Twips::place(Image1, 120, 120, 3735, 3375);
 
-    cmdselectlogo = button(this, QStringLiteral("cmdselectlogo"), LogoTexts::selectLogoCaption);
+    cmdselectlogo = button(this, QStringLiteral("cmdselectlogo"), LogoTexts::selectLogoCaption());
     Twips::place(cmdselectlogo, 3975, 120, 1545, 495);
-    cmdstore = button(this, QStringLiteral("cmdstore"), LogoTexts::storeCaption);
+    cmdstore = button(this, QStringLiteral("cmdstore"), LogoTexts::storeCaption());
     Twips::place(cmdstore, 3975, 735, 1545, 495);
-    cmdexit = button(this, QStringLiteral("cmdexit"), LogoTexts::exitCaption);
+    cmdexit = button(this, QStringLiteral("cmdexit"), LogoTexts::exitCaption());
     Twips::place(cmdexit, 3975, 3000, 1545, 495);
 
     // Never shown: the hidden label and the two buttons beyond the window's right edge.
-    Label1 = new QLabel(LogoTexts::label1Caption, this);
+    Label1 = new QLabel(LogoTexts::label1Caption(), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Twips::place(Label1, 120, 120, 3000, 255);
     Label1->hide();
-    cmdretrieve = button(this, QStringLiteral("cmdretrieve"), LogoTexts::retrieveCaption);
+    cmdretrieve = button(this, QStringLiteral("cmdretrieve"), LogoTexts::retrieveCaption());
     Twips::place(cmdretrieve, 6000, 120, 1935, 495);
     cmdretrieve->hide();
-    cmdclear = button(this, QStringLiteral("cmdclear"), LogoTexts::clearCaption);
+    cmdclear = button(this, QStringLiteral("cmdclear"), LogoTexts::clearCaption());
     Twips::place(cmdclear, 6000, 735, 1935, 495);
     cmdclear->hide();
 
@@ -111,7 +114,7 @@ bool Frmpicture::ensureDatabase()
 void Frmpicture::cmdselectlogoClick()
 {
     m_chosenFile = m_services.openFileName(this, QString(),
-                                           PictureFile::dialogFilter(LogoTexts::pictureFilter),
+                                           PictureFile::dialogFilter(LogoTexts::pictureFilter()),
                                            m_chosenFile);
     if (m_chosenFile.isEmpty()) {
         Image1->clear();
@@ -133,7 +136,7 @@ void Frmpicture::cmdstoreClick()
     if (!ensureDatabase())
         return;
     if (!hasPicture()) {
-        message(LogoTexts::choosePicture);
+        message(LogoTexts::choosePicture());
         return;
     }
     if (!m_chosenFile.isEmpty()) {
@@ -147,7 +150,7 @@ void Frmpicture::cmdstoreClick()
         Image1->setPixmap(QPixmap::fromImage(picture.image));
     }
     if (m_pictureBytes.isEmpty()) {
-        message(LogoTexts::choosePicture);
+        message(LogoTexts::choosePicture());
         return;
     }
     const QString fault = m_database.store(m_pictureBytes);
@@ -155,7 +158,7 @@ void Frmpicture::cmdstoreClick()
         message(fault);
         return;
     }
-    message(LogoTexts::logoStored);
+    message(LogoTexts::logoStored());
 }
 
 void Frmpicture::cmdexitClick()
@@ -174,13 +177,14 @@ void Frmpicture::cmdretrieveClick()
         return;
     }
     if (logo.isEmpty()) {
-        message(LogoTexts::nothingStored);
+        message(LogoTexts::nothingStored());
         return;
     }
-    const QString output = QDir(m_programFolder).filePath(LogoTexts::retrieveFile);
+    const QString output = QDir(m_programFolder).filePath(retrieveFile);
     QSaveFile file(output);
     if (!file.open(QIODevice::WriteOnly) || file.write(logo) != logo.size() || !file.commit()) {
-        message(QStringLiteral("فایل %1 نوشته نشد:\n%2").arg(output, file.errorString()));
+        message(LogoTexts::retrievedNotWritten().arg(output) + QLatin1Char('\n')
+                + file.errorString());
         return;
     }
     // What the preview shows is what a following store writes back.

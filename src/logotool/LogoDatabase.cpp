@@ -24,10 +24,13 @@ constexpr int checkWaitMs = 1000;
 // The file is in another program's hands: nothing is wrong with it.
 QString busyMessage(const QString& path)
 {
-    return QStringLiteral("فایل آرم اکنون در دست برنامه دیگری است و چیزی در آن تغییر نکرد:\n%1\n"
-                          "چند لحظه بعد دوباره دکمه ذخیره را بزنید؛ اگر باز هم نشد، برنامه اصلی "
-                          "را ببندید و دوباره امتحان کنید.")
-        .arg(path);
+    return LogoTexts::fileBusy().arg(path);
+}
+
+// A message for the user, then the technical reason on its own line.
+QString withReason(const QString& message, const QString& reason)
+{
+    return message + QStringLiteral("\n(") + reason + QLatin1Char(')');
 }
 
 bool isBusy(const QSqlError& error)
@@ -38,7 +41,7 @@ bool isBusy(const QSqlError& error)
 
 QString table()
 {
-    return Database::quoted(LogoTexts::logoTable);
+    return Database::quoted(LogoTable::name);
 }
 
 QString field()
@@ -51,10 +54,10 @@ QString field()
 QString unusableBecause(const QString& path, bool* busy)
 {
     if (!Database::hasSqliteHeader(path))
-        return QStringLiteral("the file is not a database file");
+        return LogoTexts::notADatabase();
     ScratchConnection connection(path, true);
     if (!connection.isOpen())
-        return connection.error();
+        return connection.lastError();
     // A writer is waited for only a moment: the window waits with it.
     sqlite3_busy_timeout(Database::nativeHandle(connection.db()), checkWaitMs);
     QSqlQuery query(connection.db());
@@ -65,7 +68,7 @@ QString unusableBecause(const QString& path, bool* busy)
     if (query.value(0).toString() != QLatin1String("ok"))
         return query.value(0).toString();
     query.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
-    query.addBindValue(LogoTexts::logoTable);
+    query.addBindValue(LogoTable::name);
     if (!query.exec())
         return query.lastError().text();
     bool tableFound = false;
@@ -74,8 +77,7 @@ QString unusableBecause(const QString& path, bool* busy)
         if (query.value(0).toString().compare(logoField, Qt::CaseInsensitive) == 0)
             return QString();
     }
-    return tableFound ? QStringLiteral("the table Test has no field %1").arg(logoField)
-                      : QStringLiteral("the table Test is missing");
+    return tableFound ? LogoTexts::fieldMissing().arg(logoField) : LogoTexts::tableMissing();
 }
 
 // Builds a fresh logo database under a temporary name and moves it into place only when it
@@ -89,7 +91,7 @@ QString create(const QString& path)
 
 QString LogoDatabase::pathIn(const QString& programFolder)
 {
-    return QDir(programFolder).filePath(LogoTexts::logoDatabaseFile);
+    return QDir(programFolder).filePath(LogoTable::fileName);
 }
 
 LogoDatabase::LogoDatabase(const QString& filePath)
@@ -110,7 +112,7 @@ QString LogoDatabase::open()
     if (!QFileInfo::exists(m_filePath)) {
         const QString fault = create(m_filePath);
         if (!fault.isEmpty())
-            return QStringLiteral("فایل آرم ساخته نشد:\n%1\n(%2)").arg(m_filePath, fault);
+            return withReason(LogoTexts::fileNotCreated().arg(m_filePath), fault);
     }
     bool busy = false;
     QString fault = unusableBecause(m_filePath, &busy);
@@ -121,18 +123,17 @@ QString LogoDatabase::open()
         m_open = db.isOpen();
     }
     if (!m_open)
-        return QStringLiteral("فایل آرم قابل استفاده نیست و دست‌نخورده ماند:\n%1\n(%2)")
-            .arg(m_filePath, fault);
+        return withReason(LogoTexts::fileUnusable().arg(m_filePath), fault);
     return QString();
 }
 
 QString LogoDatabase::store(const QByteArray& bytes)
 {
-    const auto failed = [this](const QString& reason) {
-        return QStringLiteral("آرم در فایل ذخیره نشد و چیزی در آن تغییر نکرد:\n%1\n(%2)")
-            .arg(m_filePath, reason);
+    const auto failed = [this](const QString& reason, int resultCode = 0) {
+        return Database::failureReport(LogoTexts::logoNotStored().arg(m_filePath), resultCode,
+                                       reason);
     };
-    QString fault = m_open ? QString() : QStringLiteral("the file is not open");
+    QString fault = m_open ? QString() : LogoTexts::notOpen();
     QSqlDatabase db = m_open ? Database::connection(m_filePath, &fault) : QSqlDatabase();
     if (!db.isOpen())
         return failed(fault);
@@ -141,14 +142,16 @@ QString LogoDatabase::store(const QByteArray& bytes)
     // The write lock is taken at the start: a reader that holds the file is waited for
     // (busy time-out) instead of failing half-way through.
     if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return isBusy(query.lastError()) ? busyMessage(m_filePath) : failed(query.lastError().text());
-    const auto rollback = [&db, &failed](const QString& reason) {
+        return isBusy(query.lastError())
+                   ? busyMessage(m_filePath)
+                   : failed(query.lastError().text(), Database::resultCode(query.lastError()));
+    const auto rollback = [&db, &failed](const QSqlError& error) {
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        return failed(reason);
+        return failed(error.text(), Database::resultCode(error));
     };
 
     if (!query.exec(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1").arg(table())))
-        return rollback(query.lastError().text());
+        return rollback(query.lastError());
     const bool hasRow = query.next();
     const QVariant firstRow = hasRow ? query.value(0) : QVariant();
     query.finish();
@@ -163,17 +166,17 @@ QString LogoDatabase::store(const QByteArray& bytes)
         write.addBindValue(bytes);
     }
     if (!write.exec())
-        return rollback(write.lastError().text());
+        return rollback(write.lastError());
     write.finish();
 
     if (!query.exec(QStringLiteral("COMMIT")))
-        return rollback(query.lastError().text());
+        return rollback(query.lastError());
     return QString();
 }
 
 QByteArray LogoDatabase::logo(QString* error) const
 {
-    QString fault = m_open ? QString() : QStringLiteral("the file is not open");
+    QString fault = m_open ? QString() : LogoTexts::notOpen();
     QSqlDatabase db = m_open ? Database::connection(m_filePath, &fault) : QSqlDatabase();
     QSqlQuery query(db);
     if (db.isOpen()
@@ -181,8 +184,9 @@ QByteArray LogoDatabase::logo(QString* error) const
         return query.next() ? query.value(0).toByteArray() : QByteArray();
     }
     if (error)
-        *error = QStringLiteral("فایل آرم خوانده نشد:\n%1\n(%2)")
-                     .arg(m_filePath, db.isOpen() ? query.lastError().text() : fault);
+        *error = Database::failureReport(LogoTexts::logoNotRead().arg(m_filePath),
+                                         db.isOpen() ? Database::resultCode(query.lastError()) : 0,
+                                         db.isOpen() ? query.lastError().text() : fault);
     return QByteArray();
 }
 

@@ -1,6 +1,7 @@
 #include "PictureFile.h"
 
 #include "FileDialogFilter.h"
+#include "LogoTexts.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -16,16 +17,19 @@ namespace {
 
 QString notAPicture(const QString& path)
 {
-    return QStringLiteral("فایل انتخاب‌شده تصویری خوانا نیست. آرم باید یک فایل تصویر BMP، ICO، "
-                          "JPG، GIF یا PNG باشد:\n%1")
-        .arg(path);
+    return LogoTexts::pictureNotReadable().arg(path);
 }
 
 QString incompletePicture(const QString& path)
 {
-    return QStringLiteral("فایل تصویر ناقص است (بخشی از انتهای آن نیست) و به جای آن بخش، رنگ "
-                          "خاکستری نشان داده می‌شود. فایل کامل تصویر را انتخاب کنید:\n%1")
-        .arg(path);
+    return LogoTexts::pictureIncomplete().arg(path);
+}
+
+// The file's own reason follows on a line of its own.
+QString notRead(const QString& path, const QFile& file)
+{
+    return LogoTexts::pictureNotRead().arg(path) + QStringLiteral("\n(") + file.errorString()
+           + QLatin1Char(')');
 }
 
 // Listens to what the picture decoders report while one picture is decoded: a decoder that
@@ -80,31 +84,27 @@ Result read(const QString& path)
     Result result;
     const QFileInfo info(path);
     if (!info.isFile()) {
-        result.fault = QStringLiteral("فایل تصویر پیدا نشد:\n%1").arg(path);
+        result.fault = LogoTexts::pictureMissing().arg(path);
         return result;
     }
     if (info.size() > maxBytes) {
-        result.fault = QStringLiteral("فایل تصویر %1 کیلوبایت است؛ آرم حداکثر %2 کیلوبایت (۵ "
-                                      "مگابایت) می‌تواند باشد. تصویر کوچک‌تری انتخاب کنید:\n%3")
-                           .arg(kilobytes(info.size()), kilobytes(maxBytes), path);
+        result.fault =
+            LogoTexts::pictureTooLarge().arg(kilobytes(info.size()), kilobytes(maxBytes), path);
         return result;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.fault =
-            QStringLiteral("فایل تصویر خوانده نشد:\n%1\n(%2)").arg(path, file.errorString());
+        result.fault = notRead(path, file);
         return result;
     }
     // One byte more than the limit is asked for, so a file that grew meanwhile is noticed.
     const QByteArray bytes = file.read(maxBytes + 1);
     if (file.error() != QFileDevice::NoError) {
-        result.fault =
-            QStringLiteral("فایل تصویر خوانده نشد:\n%1\n(%2)").arg(path, file.errorString());
+        result.fault = notRead(path, file);
         return result;
     }
     if (bytes.size() > maxBytes) {
-        result.fault = QStringLiteral("فایل تصویر بزرگ‌تر از %1 کیلوبایت است:\n%2")
-                           .arg(kilobytes(maxBytes), path);
+        result.fault = LogoTexts::pictureGrew().arg(kilobytes(maxBytes), path);
         return result;
     }
 

@@ -52,19 +52,8 @@ QLabel* caption(QWidget* parent, QWidget* box, const QString& text)
     return label;
 }
 
-// The text of the sheet's refusal when the subject frame and the scores are of different
-// subjects (a selection that ended early leaves the old scores beside a new subject).
-QString mixedSubjectsText()
-{
-    return QStringLiteral("اطلاعات نمايش داده شده مربوط به آزمودني نمره گذاري شده نيست. "
-                          "ابتدا روي انتخاب آزمودني کليک کرده و کد آزمودني را دوباره وارد کنيد");
-}
-
-// A refused write of the scores.
-QString notStoredText()
-{
-    return QStringLiteral("نمره ها ذخيره نشد");
-}
+// Where the manual lies on the vendor's web host.
+const QString manualPath = QStringLiteral("/Soft/Korvelind/Korvelind2.pdf");
 
 } // namespace
 
@@ -186,13 +175,13 @@ void FrmkLID::buildSubjectFrame()
 void FrmkLID::buildButtons()
 {
     Frame1 = frame(this, "Frame1", 2385, 1155);
-    Command1 = button(Frame1, "Command1", ScoringTexts::command1());
-    Command6 = button(Frame1, "Command6", ScoringTexts::command6());
-    Command3 = button(Frame1, "Command3", ScoringTexts::command3());
-    Command2 = button(Frame1, "Command2", ScoringTexts::command2());
-    Command5 = button(Frame1, "Command5", ScoringTexts::command5());
-    Command8 = button(Frame1, "Command8", ScoringTexts::command8());
-    Command4 = button(Frame1, "Command4", ScoringTexts::command4());
+    Command1 = button(Frame1, "Command1", ScoringTexts::chooseSubjectButton());
+    Command6 = button(Frame1, "Command6", ScoringTexts::printChosenButton());
+    Command3 = button(Frame1, "Command3", ScoringTexts::printAllButton());
+    Command2 = button(Frame1, "Command2", ScoringTexts::showHelpButton());
+    Command5 = button(Frame1, "Command5", ScoringTexts::downloadManualButton());
+    Command8 = button(Frame1, "Command8", ScoringTexts::downloadVideoButton());
+    Command4 = button(Frame1, "Command4", ScoringTexts::exitButton());
     // Two rows, right to left: the print and scoring actions above, help and links below.
     const QList<QPushButton*> top = {Command1, Command6, Command3, Command2};
     for (int i = 0; i < top.size(); ++i)
@@ -259,11 +248,9 @@ void FrmkLID::buildHelp()
     option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
     option.setTextDirection(Qt::RightToLeft);
     Text21->document()->setDefaultTextOption(option);
-    const QStringList lines = {ScoringTexts::help1(), ScoringTexts::help2(), ScoringTexts::help3(),
-                               ScoringTexts::help4(), ScoringTexts::help5(), ScoringTexts::help6(),
-                               ScoringTexts::help7()};
+    const QStringList lines = ScoringTexts::helpLines();
     Text21->setPlainText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    Command7 = button(Frame2, "Command7", ScoringTexts::command7());
+    Command7 = button(Frame2, "Command7", ScoringTexts::helpExitButton());
     Twips::place(Text21, 120, 120, 7395, 4095);
     Twips::place(Command7, (7635 - 1500) / 2, 4320, 1500, 450);
     Frame2->hide();
@@ -342,7 +329,7 @@ void FrmkLID::onCommand1Click()
         Adodc5->setField(Scoring::subscales().at(i).field, boxes.at(i)->text().trimmed());
     // A refused write is reported, never announced as stored.
     if (!Adodc5->hasCurrent() || !Adodc5->commit()) {
-        services().messageBox(this, notStoredText() + QStringLiteral("\n") + Adodc5->lastError(),
+        services().messageBox(this, Adodc5->failureReport(ScoringTexts::scoresNotStored()),
                               ScoringTexts::errorTitle(),
                               DesktopServices::Icon::Critical, DesktopServices::Buttons::Ok);
         return;
@@ -388,7 +375,7 @@ void FrmkLID::onCommand6Click()
     // The sheet never joins one subject's particulars to another's scores.
     if (Text15->text().trimmed().compare(Text5->text().trimmed(), Qt::CaseInsensitive) != 0
         || Text20->text().trimmed().compare(Text5->text().trimmed(), Qt::CaseInsensitive) != 0) {
-        services().messageBox(this, mixedSubjectsText(), ScoringTexts::errorTitle(),
+        services().messageBox(this, ScoringTexts::mixedSubjects(), ScoringTexts::errorTitle(),
                               DesktopServices::Icon::Warning, DesktopServices::Buttons::Ok);
         return;
     }
@@ -421,7 +408,7 @@ void FrmkLID::onCommand4Click()
 
 void FrmkLID::onCommand5Click()
 {
-    services().openUrl(m_context.vendorHost() + ScoringTexts::manualPath());
+    services().openUrl(m_context.vendorHost() + manualPath);
 }
 
 void FrmkLID::onCommand8Click()

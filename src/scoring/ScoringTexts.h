@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The fixed texts of the scoring window and its printed results.
 namespace ScoringTexts {
@@ -10,6 +11,11 @@ inline QString noCode() { return QStringLiteral("شما بايد شماره آز
 inline QString noSubject() { return QStringLiteral("فردي با اين مشخصات وجود ندارد"); }
 inline QString errorTitle() { return QStringLiteral("خطا"); }
 inline QString missingItems() { return QStringLiteral("شما به سوالات زير پاسخ نداده ايد و تا به تمام سوالات پاسخ ندهيد نمي توانيد نمره گذاري را انجام دهيد"); }
+// The refusal to print when the subject frame and the scores are of different subjects (a
+// selection that ended early leaves the old scores beside a new subject).
+inline QString mixedSubjects() { return QStringLiteral("اطلاعات نمايش داده شده مربوط به آزمودني نمره گذاري شده نيست. ابتدا روي انتخاب آزمودني کليک کرده و کد آزمودني را دوباره وارد کنيد"); }
+// A refused write of the scores: the first line of the message.
+inline QString scoresNotStored() { return QStringLiteral("نمره ها ذخيره نشد"); }
 inline QString scoredNotice() { return QStringLiteral("اطلاعات با موفقيت محاسبه و ذخيره شد"); }
 inline QString captionEshgh() { return QStringLiteral("عشق باوري"); }
 inline QString captionTajrobeh() { return QStringLiteral("تجربه محوري"); }
@@ -39,20 +45,25 @@ inline QString capMarital() { return QStringLiteral(" :وضعيت تاهل"); }
 inline QString capEducation() { return QStringLiteral(" :ميزان تحصيلات"); }
 inline QString capDate() { return QStringLiteral(" :تاريخ"); }
 inline QString capTime() { return QStringLiteral(" :ساعت"); }
-inline QString command1() { return QStringLiteral("انتخاب آزمودني"); }
-inline QString command6() { return QStringLiteral("پرينت آزمودني انتخاب شده"); }
-inline QString command3() { return QStringLiteral("پرينت کل  آزمودني ها "); }
-inline QString command2() { return QStringLiteral("مشاهده راهنما"); }
-inline QString command5() { return QStringLiteral("دانلود فايل"); }
-inline QString command8() { return QStringLiteral("دانلود فيلم آموزش نرم افزار"); }
-inline QString command4() { return QStringLiteral(" خروج"); }
-inline QString command7() { return QStringLiteral("خروج"); }
-inline QString help1() { return QStringLiteral("در اين قسمت از نرم افزار ابتدا روي انتخاب آزمودني "); }
-inline QString help2() { return QStringLiteral("کليک کرده سپس کد آزمودني را وارد کنيد و دکمه "); }
-inline QString help3() { return QStringLiteral("اينتر را فشار دهيد نتيجه آزمون نمايش داده و ذخيره "); }
-inline QString help4() { return QStringLiteral("خواهد شد در صورتيکه تمايل داريد نتيجه آزمون را "); }
-inline QString help5() { return QStringLiteral("پرينت بگيريد روي دکمه پرينت آزمودني انتخاب شده "); }
-inline QString help6() { return QStringLiteral("کليک کنيد و در صورتيکه تمايل به پرينت نتيجه آزمون "); }
-inline QString help7() { return QStringLiteral("کل آزمودنيها را داريد روي دکمه پرينت کل آزمودنيها کليک کنيد"); }
-inline QString manualPath() { return QStringLiteral("/Soft/Korvelind/Korvelind2.pdf"); }
+inline QString chooseSubjectButton() { return QStringLiteral("انتخاب آزمودني"); }
+inline QString printChosenButton() { return QStringLiteral("پرينت آزمودني انتخاب شده"); }
+inline QString printAllButton() { return QStringLiteral("پرينت کل  آزمودني ها "); }
+inline QString showHelpButton() { return QStringLiteral("مشاهده راهنما"); }
+inline QString downloadManualButton() { return QStringLiteral("دانلود فايل"); }
+inline QString downloadVideoButton() { return QStringLiteral("دانلود فيلم آموزش نرم افزار"); }
+inline QString exitButton() { return QStringLiteral(" خروج"); }
+inline QString helpExitButton() { return QStringLiteral("خروج"); }
+// The help panel, line by line.
+inline QStringList helpLines()
+{
+    return {
+        QStringLiteral("در اين قسمت از نرم افزار ابتدا روي انتخاب آزمودني "),
+        QStringLiteral("کليک کرده سپس کد آزمودني را وارد کنيد و دکمه "),
+        QStringLiteral("اينتر را فشار دهيد نتيجه آزمون نمايش داده و ذخيره "),
+        QStringLiteral("خواهد شد در صورتيکه تمايل داريد نتيجه آزمون را "),
+        QStringLiteral("پرينت بگيريد روي دکمه پرينت آزمودني انتخاب شده "),
+        QStringLiteral("کليک کنيد و در صورتيکه تمايل به پرينت نتيجه آزمون "),
+        QStringLiteral("کل آزمودنيها را داريد روي دکمه پرينت کل آزمودنيها کليک کنيد"),
+    };
+}
 } // namespace ScoringTexts

@@ -17,6 +17,9 @@ namespace {
 const QString nameLabel = QStringLiteral("نام نرم افزار:");
 const QString phoneLabel = QStringLiteral("تلفن :");
 const QString exitCaption = QStringLiteral("خروج");
+// The invisible marks that embed a left-to-right run in right-to-left text and end it.
+const QChar leftToRightEmbedding(0x202A);
+const QChar popDirectionalFormatting(0x202C);
 
 constexpr int marginTwips = 420;
 constexpr int slotCount = 11;
@@ -124,7 +127,8 @@ void About::fillLines()
     m_lines[1] = QStringLiteral("پرسشنامه باورهای همسرگزینی (%1)").arg(AppContext::programTitle());
     m_lines[2] = QStringLiteral("برنامه نویس : گروه نرم افزاری %1").arg(AppContext::programTitle());
     // The number is embedded left to right so its digit groups keep their order.
-    m_lines[3] = phoneLabel + QStringLiteral(" \u202A000-0000000\u202C");
+    m_lines[3] = phoneLabel + QLatin1Char(' ') + leftToRightEmbedding
+                 + QStringLiteral("000-0000000") + popDirectionalFormatting;
     m_lines[4] = QStringLiteral("پست الکترونیک : support@example.com");
     m_lines[5] = QStringLiteral("سایت : ") + hostOf(m_context.vendorHost());
     m_lines[6] = QStringLiteral("فروشگاه : ") + hostOf(m_context.shopHost());

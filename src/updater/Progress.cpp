@@ -149,7 +149,7 @@ void Progress::cmdUpdateClick()
         m_target = QDir(m_programFolder).filePath(GetFileName(url));
         // The vendor may publish the setup's SHA-256 beside it; when it does, nothing else
         // is kept or started.
-        FileDownloader->setChecksumUrl(url + UpdaterTexts::checksumSuffix());
+        FileDownloader->setChecksumUrl(UpdaterUrls::checksumUrl(url));
         FileDownloader->DownloadFile(url, m_target);
     } else {
         FileDownloader->Cancel();
@@ -202,7 +202,7 @@ void Progress::fileDownloaderDowloadComplete()
 #endif
     if (!m_services.startProgram(m_target, {}, DesktopServices::WindowState::MinimizedWithFocus)) {
         m_services.messageBox(this,
-                              QStringLiteral("The setup program could not be started:\r\r")
+                              UpdaterTexts::setupNotStarted()
                                   + QDir::toNativeSeparators(m_target),
                               UpdaterTexts::errorTitle(), DesktopServices::Icon::Critical,
                               DesktopServices::Buttons::Ok);

@@ -1,13 +1,27 @@
 #include "UpdaterUrls.h"
 
-#include "UpdaterTexts.h"
 #include "VendorHost.h"
 
 namespace UpdaterUrls {
 
+namespace {
+const QString httpScheme = QStringLiteral("http://");
+const QString httpsScheme = QStringLiteral("https://");
+} // namespace
+
+QString setupProgram()
+{
+    return QStringLiteral("setup-Korvelind.exe");
+}
+
 QString setupUrl()
 {
-    return VendorHost::fromEnvironment() + UpdaterTexts::setupPath();
+    return VendorHost::fromEnvironment() + QStringLiteral("/Soft/Korvelind/setup-Korvelind.exe");
+}
+
+QString checksumUrl(const QString& fileUrl)
+{
+    return fileUrl + QStringLiteral(".sha256");
 }
 
 QString vendorWebAddress()
@@ -32,10 +46,10 @@ QString GetFileName(const QString& strURL)
     if (p <= 0)
         return {};
     // Plain and secure addresses alike, their scheme written in small letters.
-    const bool http = strURL.startsWith(UpdaterTexts::httpScheme(), Qt::CaseSensitive);
-    const bool https = strURL.startsWith(UpdaterTexts::httpsScheme(), Qt::CaseSensitive);
-    if ((!http && !https) || strURL == UpdaterTexts::httpScheme()
-        || strURL == UpdaterTexts::httpsScheme())
+    const bool http = strURL.startsWith(httpScheme, Qt::CaseSensitive);
+    const bool https = strURL.startsWith(httpsScheme, Qt::CaseSensitive);
+    if ((!http && !https) || strURL == httpScheme
+        || strURL == httpsScheme)
         return {};
     const int slash = strURL.lastIndexOf(QLatin1Char('/'), p - 1);
     if (slash < 0)

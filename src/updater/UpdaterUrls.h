@@ -4,8 +4,12 @@
 
 namespace UpdaterUrls {
 
+// The setup program's file name.
+QString setupProgram();
 // The address of the newest setup program on the vendor's web host.
 QString setupUrl();
+// The address of the checksum file the vendor may publish beside a file.
+QString checksumUrl(const QString& fileUrl);
 // The vendor's web address without its scheme, and the contact e-mail address on it.
 QString vendorWebAddress();
 QString contactEmail();

@@ -5,6 +5,7 @@
 #include "Frm1.h"
 #include "QuestionEditorPanel.h"
 #include "SettingsMenuPanel.h"
+#include "SettingsTexts.h"
 #include "ShowMainWindow.h"
 #include "TestProgramFolder.h"
 #include "Windows.h"
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <sqlite3.h>
 
 using Kind = ScriptedDesktopServices::Kind;
 
@@ -255,6 +258,62 @@ private slots:
         again->Frame8->Check1->click();
         QCOMPARE(storedCheck1(), 0);
         QVERIFY(m_folder->services().calls().isEmpty());
+    }
+
+    void refusedSaveSaysInPersianWhatWasNotStored_data()
+    {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("table"); // the table whose updates are refused
+        QTest::addColumn<QString>("notStored");
+        QTest::newRow("clinic") << "clinic" << "Theme" << SettingsTexts::clinicNotStored();
+        QTest::newRow("question") << "question" << "QU" << SettingsTexts::questionNotStored();
+        // The switch is kept in the settings file, not in the main database.
+        QTest::newRow("logo switch") << "logo switch" << "Theme"
+                                     << SettingsTexts::logoDisplayNotStored();
+    }
+
+    void refusedSaveSaysInPersianWhatWasNotStored()
+    {
+        QFETCH(QString, panel);
+        QFETCH(QString, table);
+        QFETCH(QString, notStored);
+        const QString refuse = QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON %1 "
+                                              "BEGIN SELECT RAISE(ABORT, 'refused here'); END")
+                                   .arg(table);
+        if (panel == "logo switch")
+            QVERIFY(QSqlQuery(Database::connection(m_folder->context().settingsDatabase()))
+                        .exec(refuse));
+        else
+            m_folder->exec(refuse);
+        Frm1* main = showMain();
+        main->Command9->click();
+        if (panel == "clinic") {
+            main->Frame8->Command67->click();
+            typeText(main->Frame9->Text2, QStringLiteral("نام تازه"));
+            main->Frame9->Command64->click();
+            QVERIFY(main->Frame9->isVisible()); // open, with the typed text kept
+            QVERIFY(main->Frame9->Text2->text().contains(QStringLiteral("نام تازه")));
+        } else if (panel == "question") {
+            QuestionEditorPanel* editor = openEditor(main);
+            typeNumber(editor->Text18, "5");
+            typeText(editor->Text21, QStringLiteral("متن تازه"));
+            editor->Command16->click();
+            QVERIFY(editor->Text21->toPlainText().contains(QStringLiteral("متن تازه")));
+            QVERIFY(m_folder->services().noticeTexts().isEmpty()); // no false "saved"
+        } else {
+            main->Frame8->Check1->click();
+            QCOMPARE(storedCheck1(), 0);
+            QVERIFY(!main->Frame8->Check1->isChecked()); // the box shows what is stored
+        }
+
+        // Our words first (what was not stored, what to do), the database's reason last.
+        const auto messages = m_folder->services().callsOf(Kind::MessageBox);
+        QCOMPARE(messages.size(), 1);
+        const QStringList lines = messages.first().text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.first(), notStored);
+        QCOMPARE(lines.at(1), Database::describeFailure(SQLITE_CONSTRAINT));
+        QVERIFY2(lines.last().contains("refused here"), qPrintable(messages.first().text));
+        QCOMPARE(messages.first().icon, DesktopServices::Icon::Critical);
     }
 
     void logoToolIsStartedByName_data()

@@ -305,7 +305,11 @@ private slots:
         if (errorBox) {
             QCOMPARE(boxes.last().title, FrmCodeTexts::errorTitle());
             QCOMPARE(boxes.last().icon, DesktopServices::Icon::Warning);
-            QVERIFY(!boxes.last().text.isEmpty());
+            // Ours, in Persian: what was not done comes first, the database's words only after.
+            const QString firstLines = setup == "no answer row"
+                                           ? FrmCodeTexts::noAnswerRow().arg(code)
+                                           : FrmCodeTexts::notDeleted();
+            QVERIFY2(boxes.last().text.startsWith(firstLines), qPrintable(boxes.last().text));
         }
         QCOMPARE(m_folder->scalar("SELECT count(*) FROM IDE").toInt(), deleted ? 5 : 6);
         QCOMPARE(m_folder->scalar("SELECT count(*) FROM Answer").toInt(),

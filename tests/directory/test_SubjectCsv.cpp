@@ -79,7 +79,7 @@ void TestSubjectCsv::everyFieldSurvivesTheRoundTrip()
 
     const QString path = QDir(folder.path()).filePath("subjects.csv");
     SubjectCsv csv(folder.context().mainDatabase());
-    QVERIFY2(csv.write(path), qPrintable(csv.errorString()));
+    QVERIFY2(csv.write(path), qPrintable(csv.lastError()));
     QCOMPARE(csv.rowsWritten(), hostile.size() + 1);
 
     const QByteArray bytes = contents(path);
@@ -138,11 +138,11 @@ void TestSubjectCsv::writesTheSubjectsOfTheFilter()
     SubjectCsv csv(folder.context().mainDatabase());
     if (codes == QStringList{"-"}) {
         QVERIFY(!csv.write(path, field, value));
-        QVERIFY(!csv.errorString().isEmpty());
+        QVERIFY(!csv.lastError().isEmpty());
         QVERIFY(!QFile::exists(path));
         return;
     }
-    QVERIFY2(csv.write(path, field, value), qPrintable(csv.errorString()));
+    QVERIFY2(csv.write(path, field, value), qPrintable(csv.lastError()));
     const QList<QStringList> rows = readCsvBack(path);
     QCOMPARE(rows.size(), codes.size() + 1);
     QStringList written;
@@ -177,7 +177,7 @@ void TestSubjectCsv::unwritableTargetLeavesNothing()
 
     SubjectCsv csv(folder.context().mainDatabase());
     QVERIFY(!csv.write(QDir(folder.path()).filePath(relative)));
-    QVERIFY(!csv.errorString().isEmpty());
+    QVERIFY(!csv.lastError().isEmpty());
     QCOMPARE(filesIn(folder.path()), before);
     QCOMPARE(filesIn(QDir(folder.path()).filePath("folder")), QStringList());
     QCOMPARE(contents(folder.context().mainDatabase()), database);
@@ -213,7 +213,7 @@ void TestSubjectCsv::failureMidwayKeepsTheOldFile()
     setrlimit(RLIMIT_FSIZE, &saved);
 
     QVERIFY(!written);
-    QVERIFY(!csv.errorString().isEmpty());
+    QVERIFY(!csv.lastError().isEmpty());
     QCOMPARE(contents(path), QByteArray("an older export\r\n"));
     QCOMPARE(filesIn(out), QStringList{"subjects.csv"});
 }

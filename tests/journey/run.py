@@ -26,9 +26,18 @@ def main():
         print(__doc__)
         return 2
     if os.environ.get("KORVELIND_JOURNEY_BUS") != "1":
-        # A private session bus: the accessibility bus starts on it and ends with it.
-        env = dict(os.environ, KORVELIND_JOURNEY_BUS="1")
-        return subprocess.call(["dbus-run-session", "--", sys.executable, *sys.argv], env=env)
+        # A private session bus: the accessibility bus starts on it and ends with it. The
+        # accessibility bus publishes its address under the runtime and cache folders, so
+        # each run gets its own: two runs at once must not find each other's bus.
+        private = tempfile.mkdtemp(prefix="korvelind-journey-bus-")
+        runtime = os.path.join(private, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        env = dict(os.environ, KORVELIND_JOURNEY_BUS="1", XDG_RUNTIME_DIR=runtime,
+                   XDG_CACHE_HOME=os.path.join(private, "cache"))
+        try:
+            return subprocess.call(["dbus-run-session", "--", sys.executable, *sys.argv], env=env)
+        finally:
+            shutil.rmtree(private, ignore_errors=True)
 
     import desktop as d
     import program
@@ -39,9 +48,6 @@ def main():
     source = os.path.abspath(sys.argv[1])
     wanted = sys.argv[2:] or JOURNEYS
     work = tempfile.mkdtemp(prefix="korvelind-journey-")
-    runtime = os.path.join(work, "runtime")
-    os.makedirs(runtime, mode=0o700)
-    os.environ["XDG_RUNTIME_DIR"] = runtime
     folder = os.path.join(work, "program")
     # Only the programs and what ships beside them: the databases are made at first start.
     shutil.copytree(source, folder, ignore=shutil.ignore_patterns(

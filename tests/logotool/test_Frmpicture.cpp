@@ -73,7 +73,7 @@ private slots:
         f.store();
         const auto boxes = f.services().callsOf(Kind::MessageBox);
         QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes.at(0).text, LogoTexts::choosePicture);
+        QCOMPARE(boxes.at(0).text, LogoTexts::choosePicture());
         QCOMPARE(boxes.at(0).title, QStringLiteral("Emblavor"));
         QCOMPARE(boxes.at(0).icon, DesktopServices::Icon::None);
         QCOMPARE(boxes.at(0).buttons, DesktopServices::Buttons::Ok);
@@ -92,13 +92,13 @@ private slots:
         QVERIFY(f.window->hasPicture());
         QCOMPARE(f.window->chosenFileName(), jpg);
         f.store();
-        QCOMPARE(f.lastMessage(), LogoTexts::logoStored);
+        QCOMPARE(f.lastMessage(), LogoTexts::logoStored());
         QCOMPARE(storedLogos(f.logoDatabase()), QList<QByteArray>{fileBytes(jpg)});
 
         const QString gif = writePicture(f.folder.path(), "logo.gif", "GIF");
         f.choose(gif);
         f.store();
-        QCOMPARE(f.lastMessage(), LogoTexts::logoStored);
+        QCOMPARE(f.lastMessage(), LogoTexts::logoStored());
         QCOMPARE(storedLogos(f.logoDatabase()), QList<QByteArray>{gifBytes()});
     }
 
@@ -112,7 +112,7 @@ private slots:
         QVERIFY(!f.window->hasPicture());
         QVERIFY(f.window->chosenFileName().isEmpty());
         f.store();
-        QCOMPARE(f.lastMessage(), LogoTexts::choosePicture);
+        QCOMPARE(f.lastMessage(), LogoTexts::choosePicture());
         QCOMPARE(storedLogos(f.logoDatabase()), QList<QByteArray>{fileBytes(jpg)});
     }
 
@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(f.lastMessage(), PictureFile::read(path).fault);
         QVERIFY(!f.window->hasPicture());
         f.store();
-        QCOMPARE(f.lastMessage(), LogoTexts::choosePicture);
+        QCOMPARE(f.lastMessage(), LogoTexts::choosePicture());
         QVERIFY(storedLogos(f.logoDatabase()).isEmpty());
     }
 
@@ -168,7 +168,7 @@ private slots:
         QTest::mouseClick(window.cmdselectlogo, Qt::LeftButton);
         QTest::mouseClick(window.cmdstore, Qt::LeftButton);
         QCOMPARE(folder.services().messageTexts().size(), 2);
-        QVERIFY(folder.services().messageTexts().at(1) != LogoTexts::logoStored);
+        QVERIFY(folder.services().messageTexts().at(1) != LogoTexts::logoStored());
         QCOMPARE(fileBytes(path), QByteArray("damaged"));
     }
 
@@ -176,7 +176,7 @@ private slots:
     {
         Fixture f;
         QTest::mouseClick(f.window->cmdretrieve, Qt::LeftButton);
-        QCOMPARE(f.lastMessage(), LogoTexts::nothingStored);
+        QCOMPARE(f.lastMessage(), LogoTexts::nothingStored());
 
         const QString bmp = writePicture(f.folder.path(), "logo.bmp", "BMP");
         f.choose(bmp);

@@ -87,7 +87,7 @@ private slots:
 
     void dialogFilterShowsThePictureTypes()
     {
-        QCOMPARE(PictureFile::dialogFilter(LogoTexts::pictureFilter),
+        QCOMPARE(PictureFile::dialogFilter(LogoTexts::pictureFilter()),
                  QStringLiteral("Pictures (*.bmp *.ico *.jpg *.gif *.png)"));
         QCOMPARE(PictureFile::dialogFilter("Icons|*.ico|All files (*.*)|*.*|"),
                  QStringLiteral("Icons (*.ico);;All files (*.*)"));

@@ -283,8 +283,8 @@ void TestFrmkLID::helpLinksAndClosingBringBackTheMainWindow()
     QCOMPARE(window->Frame2->geometry(), Twips::rect(1380, 225, 7635, 4935));
     const QStringList lines = window->Text21->toPlainText().split('\n');
     QCOMPARE(lines.size(), 8); // seven lines, each ended by a line break
-    QCOMPARE(lines.first(), ScoringTexts::help1());
-    QCOMPARE(lines.at(6), ScoringTexts::help7());
+    QCOMPARE(lines.first(), ScoringTexts::helpLines().first());
+    QCOMPARE(lines.at(6), ScoringTexts::helpLines().last());
     window->grab().save(QDir::temp().filePath("korvelind-FrmkLID-help.png"));
     window->Command7->click();
     QVERIFY(window->Frame2->isHidden());

@@ -163,7 +163,7 @@ void DownloadRulesTest::getFileName()
 void DownloadRulesTest::builtInUrlNamesTheSetup()
 {
     QVERIFY(UpdaterUrls::setupUrl().endsWith(QStringLiteral("/Soft/Korvelind/setup-Korvelind.exe")));
-    QCOMPARE(UpdaterUrls::GetFileName(UpdaterUrls::setupUrl()), UpdaterTexts::setupProgram());
+    QCOMPARE(UpdaterUrls::GetFileName(UpdaterUrls::setupUrl()), UpdaterUrls::setupProgram());
 }
 
 QTEST_APPLESS_MAIN(DownloadRulesTest)

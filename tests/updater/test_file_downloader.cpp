@@ -184,9 +184,7 @@ void FileDownloaderTest::hostileAnswers_data()
     const auto stall = int(LocalHttpServer::Ending::StayOpen);
     const QByteArray body = patternBody(3000);
     const QString serverSaid = QStringLiteral("The server returned the following response:\r\r");
-    const QString lengthUnknown = QStringLiteral(
-        "The server sent the file without its length, so a complete download cannot be told "
-        "from a broken one.");
+    const QString lengthUnknown = UpdaterTexts::lengthUnknown();
     const QString cutShort = QStringLiteral("The connection with the server was reset.");
     QTest::newRow("206") << LocalHttpServer::response("HTTP/1.1 206 Partial Content",
                                                       body.left(500),

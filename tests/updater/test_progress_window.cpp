@@ -2,6 +2,7 @@
 #include "Progress.h"
 #include "ScriptedDesktopServices.h"
 #include "UpdaterTexts.h"
+#include "UpdaterUrls.h"
 
 #include <QCryptographicHash>
 #include <QLabel>
@@ -45,7 +46,7 @@ private slots:
     void exitDuringTransfer();
 
 private:
-    QString setupFile() const { return m_dir->filePath(UpdaterTexts::setupProgram()); }
+    QString setupFile() const { return m_dir->filePath(UpdaterUrls::setupProgram()); }
     QStringList filesLeft() const
     {
         return QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden);
@@ -195,7 +196,7 @@ void ProgressWindowTest::failureShowsErrorAndGoesBackToReady()
     QCOMPARE(m_window->cmdUpdate->text(), UpdaterTexts::download());
     QCOMPARE(m_window->ProgressBar->value(), 0);
     // The older setup stays as it was, and nothing of the failed download is left.
-    QCOMPARE(filesLeft(), QStringList{UpdaterTexts::setupProgram()});
+    QCOMPARE(filesLeft(), QStringList{UpdaterUrls::setupProgram()});
     QFile older(setupFile());
     QVERIFY(older.open(QIODevice::ReadOnly));
     QCOMPARE(older.readAll(), QByteArray("an older setup"));

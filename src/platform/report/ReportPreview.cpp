@@ -252,7 +252,8 @@ void Preview::onSavePdf()
     QString error;
     if (!saveAsPdf(path, &error))
         m_services->messageBox(this,
-                               QStringLiteral("گزارش در فایل «%1» ذخیره نشد.\n%2")
+                               QStringLiteral("گزارش در فایل «%1» ذخیره نشد.\n"
+                                              "محل دیگری انتخاب کنید یا فضای دیسک را بررسی کنید.\n%2")
                                    .arg(QDir::toNativeSeparators(path), error),
                                saveTitle, DesktopServices::Icon::Warning);
 }

@@ -162,7 +162,7 @@ bool writePdf(const Document& document, const QString& path, QString* error, int
         *pageCount = pages;
     if (pages < 0) {
         if (error)
-            *error = QStringLiteral("The PDF file could not be written.");
+            *error = QStringLiteral("فایل PDF نوشته نشد.");
         return false;
     }
     return true;
