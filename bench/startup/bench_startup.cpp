@@ -26,13 +26,14 @@ double median(std::vector<double> values)
     return values.at(values.size() / 2);
 }
 
-// A program folder of its own: the executable, its skins and its font set, copied.
+// A program folder of its own: the executable, its printing module, its skins and its font
+// set, copied.
 bool copyProgram(const QString& from, const QString& to)
 {
     const QDir source(from);
     QStringList names = source.entryList({QStringLiteral("*.skn"), QStringLiteral("fonts.conf")},
                                          QDir::Files);
-    names << QStringLiteral("Korvelind");
+    names << QStringLiteral("Korvelind") << QStringLiteral("KorvelindPrinting.so");
     for (const QString& name : names)
         if (!QFile::copy(source.filePath(name), QDir(to).filePath(name)))
             return false;

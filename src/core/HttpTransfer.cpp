@@ -1,9 +1,5 @@
 #include "HttpTransfer.h"
 
-#include <QNetworkProxy>
-#include <QNetworkProxyFactory>
-#include <QUrl>
-
 #include <curl/curl.h>
 
 #include <atomic>
@@ -25,26 +21,6 @@ void initialiseCurlOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-// The proxy Qt would use for this address (the application's, or the system's when the
-// program asked for it), in libcurl's form; empty when Qt names none, so that libcurl's own
-// reading of the environment stands.
-QByteArray proxyFor(const QString& url, QByteArray* user, QByteArray* password)
-{
-    const QList<QNetworkProxy> proxies =
-        QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(QUrl(url)));
-    for (const QNetworkProxy& proxy : proxies) {
-        const char* scheme = proxy.type() == QNetworkProxy::HttpProxy     ? "http://"
-                             : proxy.type() == QNetworkProxy::Socks5Proxy ? "socks5h://"
-                                                                          : nullptr;
-        if (!scheme)
-            continue;
-        *user = proxy.user().toUtf8();
-        *password = proxy.password().toUtf8();
-        return scheme + proxy.hostName().toUtf8() + ':' + QByteArray::number(proxy.port());
-    }
-    return {};
 }
 
 QString headersTooLong()
@@ -199,9 +175,9 @@ void HttpTransfer::run()
     const QByteArray user = d->options.userName.toUtf8();
     const QByteArray password = d->options.password.toUtf8();
     const QByteArray caFile = d->options.caFile.toUtf8();
-    QByteArray proxyUser;
-    QByteArray proxyPassword;
-    const QByteArray proxy = proxyFor(d->options.url, &proxyUser, &proxyPassword);
+    const QByteArray proxy = d->options.proxy.toUtf8();
+    const QByteArray proxyUser = d->options.proxyUser.toUtf8();
+    const QByteArray proxyPassword = d->options.proxyPassword.toUtf8();
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     CURL* easy = curl_easy_init();

@@ -14,7 +14,7 @@
 //
 // libcurl speaks the protocol: redirects (up to five, to http or https only), certificates
 // checked against the system's authorities, chunked bodies decoded, basic credentials, the
-// application's proxy (or the environment's). On top of it this class bounds what a hostile
+// proxy the caller names (or, when it names none, the environment's, read by libcurl). On top of it this class bounds what a hostile
 // server can make it hold: the response headers of the whole request (interim 1xx answers
 // and redirects included) and the body held unread (the worker waits while the reader is
 // behind). A request that sees no network progress for the inactivity limit is abandoned.
@@ -36,6 +36,11 @@ public:
         int inactivityMs = 30000;
         // A file of certificate authorities to trust instead of the system's; empty: the system's.
         QString caFile;
+        // The proxy in libcurl's form ("http://host:port", "socks5h://host:port") and its
+        // credentials; empty: libcurl reads http_proxy, https_proxy, no_proxy and the rest.
+        QString proxy;
+        QString proxyUser;
+        QString proxyPassword;
     };
 
     // The final answer's header block, once it is complete.

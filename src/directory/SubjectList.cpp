@@ -3,8 +3,13 @@
 #include "Database.h"
 #include "FrmCodeTexts.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QSqlDatabase>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 
 SubjectList::SubjectList(const QString& filePath, QObject* parent)
     : QAbstractTableModel(parent)
@@ -79,38 +84,61 @@ bool SubjectList::readPage(QVector<Row>& into, int limit)
 {
     QString error;
     QSqlDatabase db = Database::connection(m_filePath, &error);
-    if (!db.isOpen()) {
+    sqlite3* handle = db.isOpen() ? Database::nativeHandle(db) : nullptr;
+    if (!handle) {
         m_atEnd = true;
-        m_lastError = error;
+        m_lastError = error.isEmpty() ? QStringLiteral("No connection to %1").arg(m_filePath) : error;
         return false;
     }
+    // The rows are stepped with SQLite's own calls on the shared connection: a long list is
+    // read cell by cell, and Qt's SQL layer would wrap every cell in a variant first.
     QString sql = QStringLiteral("SELECT rowid, Code, FName, LName, \"Group\" FROM IDE WHERE ");
     if (!m_filterField.isEmpty())
         sql += Database::quoted(m_filterField) + QStringLiteral(" = ? AND ");
     sql += QStringLiteral("rowid > ? ORDER BY rowid LIMIT ?");
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
         m_atEnd = true;
-        m_lastError = query.lastError().text();
+        m_lastError = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_finalize(statement);
         return false;
     }
+    int parameter = 1;
+    const QByteArray filterValue = m_filterValue.toUtf8();
     if (!m_filterField.isEmpty())
-        query.addBindValue(m_filterValue);
-    query.addBindValue(m_lastRowid);
-    query.addBindValue(limit);
-    if (!query.exec()) {
-        m_atEnd = true;
-        m_lastError = query.lastError().text();
-        return false;
-    }
+        sqlite3_bind_text(statement, parameter++, filterValue.constData(), int(filterValue.size()),
+                          SQLITE_STATIC);
+    sqlite3_bind_int64(statement, parameter++, m_lastRowid);
+    sqlite3_bind_int(statement, parameter++, limit);
     int read = 0;
-    while (query.next()) {
-        m_lastRowid = query.value(0).toLongLong();
-        into.append(Row{query.value(1).toString(), query.value(2).toString(),
-                        query.value(3).toString(), query.value(4).toString()});
+    int result;
+    while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
+        m_lastRowid = sqlite3_column_int64(statement, 0);
+        // Each cell's text first, then its length (SQLite's safe order); a cell's text stays
+        // valid while the other cells of the row are read.
+        const char* texts[ColumnCount];
+        Row row;
+        int size = 0;
+        for (int column = 0; column < ColumnCount; ++column) {
+            texts[column] = reinterpret_cast<const char*>(sqlite3_column_text(statement, column + 1));
+            row.ends[column] = size += sqlite3_column_bytes(statement, column + 1);
+        }
+        row.cells.resize(size);
+        for (int column = 0; column < ColumnCount; ++column) {
+            const int start = column == 0 ? 0 : row.ends[column - 1];
+            if (texts[column])
+                memcpy(row.cells.data() + start, texts[column], size_t(row.ends[column] - start));
+        }
+        into.append(std::move(row));
         ++read;
     }
+    if (result != SQLITE_DONE) {
+        m_atEnd = true;
+        m_lastError = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_finalize(statement);
+        return false;
+    }
+    sqlite3_finalize(statement);
     if (read < limit)
         m_atEnd = true;
     return true;
@@ -131,7 +159,7 @@ QVariant SubjectList::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= ColumnCount)
         return QVariant();
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return m_rows.at(index.row()).at(index.column());
+        return m_rows.at(index.row()).text(index.column());
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
     return QVariant();
@@ -172,6 +200,6 @@ void SubjectList::fetchMore(const QModelIndex& parent)
     if (!readPage(page, limit) || page.isEmpty())
         return;
     beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + page.size() - 1));
-    m_rows.append(page);
+    std::move(page.begin(), page.end(), std::back_inserter(m_rows));
     endInsertRows();
 }

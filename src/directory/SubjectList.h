@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QByteArray>
 #include <QString>
 #include <QVector>
 #include <array>
@@ -34,7 +35,7 @@ public:
     QString filterValue() const { return m_filterValue; }
     QString lastError() const { return m_lastError; }
     // The text of one cell of a row already read.
-    QString text(int row, Column column) const { return m_rows.at(row).at(column); }
+    QString text(int row, Column column) const { return m_rows.at(row).text(column); }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -48,7 +49,18 @@ public:
     static QString fieldOf(Column column);
 
 private:
-    using Row = std::array<QString, ColumnCount>;
+    // One row as read: its four cells side by side in one UTF-8 block (one allocation a row
+    // instead of four strings), turned into text when a cell is shown.
+    struct Row
+    {
+        QByteArray cells;
+        std::array<int, ColumnCount> ends{};
+        QString text(int column) const
+        {
+            const int start = column == 0 ? 0 : ends[column - 1];
+            return QString::fromUtf8(cells.constData() + start, ends[column] - start);
+        }
+    };
     // Reads up to `limit` rows after the last rowid read into `into`; false on a database error.
     bool readPage(QVector<Row>& into, int limit);
     bool reload();

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <fontconfig/fontconfig.h>
+
 namespace PersianFonts {
 
 void useProgramFontSet(const char* argv0)
@@ -14,8 +16,20 @@ void useProgramFontSet(const char* argv0)
     // QCoreApplication is not there yet: the executable's folder comes from argv[0].
     const QString folder = QFileInfo(QFile::decodeName(argv0)).absolutePath();
     const QString config = QDir(folder).filePath(QStringLiteral("fonts.conf"));
-    if (QFileInfo::exists(config))
-        qputenv("FONTCONFIG_FILE", QFile::encodeName(config));
+    if (!QFileInfo::exists(config))
+        return;
+    qputenv("FONTCONFIG_FILE", QFile::encodeName(config));
+    // Made the current configuration here, the font system starts from this file alone; left
+    // to itself, it would first read every configuration template it ships (some forty files
+    // that only describe the rules to listing tools) at the first text of every start.
+    // The configuration stays for the program's whole life.
+    FcConfig* own = FcConfigCreate();
+    if (!own)
+        return;
+    const QByteArray file = QFile::encodeName(config);
+    if (!FcConfigParseAndLoad(own, reinterpret_cast<const FcChar8*>(file.constData()), FcTrue)
+        || !FcConfigBuildFonts(own) || !FcConfigSetCurrent(own))
+        FcConfigDestroy(own);
 }
 
 void install()

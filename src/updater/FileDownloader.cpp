@@ -3,6 +3,7 @@
 #include "DownloadRules.h"
 #include "HttpTransfer.h"
 #include "Sha256.h"
+#include "SystemProxy.h"
 #include "UpdaterTexts.h"
 
 #include <QCoreApplication>
@@ -82,10 +83,17 @@ bool FileDownloader::waitForResponse(HttpTransfer& transfer, EventPassClock& clo
     return !m_cancel;
 }
 
+HttpTransfer::Options FileDownloader::transferOptions(const QString& url) const
+{
+    HttpTransfer::Options options{url, m_userName, m_password, m_inactivityMs, m_caFile};
+    applySystemProxy(options);
+    return options;
+}
+
 FileDownloader::Published FileDownloader::fetchPublishedDigest(EventPassClock& clock,
                                                                QByteArray* digest)
 {
-    HttpTransfer transfer({m_checksumUrl, m_userName, m_password, m_inactivityMs, m_caFile});
+    HttpTransfer transfer(transferOptions(m_checksumUrl));
     if (!waitForResponse(transfer, clock))
         return Published::Unreadable; // cancelled: the caller looks at the flag
     const int status = transfer.hasResponse() ? transfer.response().status : 0;
@@ -120,7 +128,7 @@ FileDownloader::Outcome FileDownloader::download(EventPassClock& clock)
             return Outcome::cancelled();
     }
 
-    HttpTransfer transfer({m_url, m_userName, m_password, m_inactivityMs, m_caFile});
+    HttpTransfer transfer(transferOptions(m_url));
     if (!waitForResponse(transfer, clock))
         return Outcome::cancelled();
     if (!transfer.hasResponse()) {

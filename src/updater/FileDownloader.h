@@ -1,14 +1,13 @@
 #pragma once
 
 #include "EventPassClock.h"
+#include "HttpTransfer.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
 #include <functional>
-
-class HttpTransfer;
 
 // Downloads one file over HTTP or HTTPS into a local file. DownloadFile() returns only when
 // the download is over; the transfer itself runs on a worker thread, and the calling
@@ -83,6 +82,8 @@ private:
     // Waits for the final header block of `transfer`, letting events through on the clock;
     // false when the user cancelled.
     bool waitForResponse(HttpTransfer& transfer, EventPassClock& clock);
+    // The request's options: address, credentials, limits and the proxy Qt names for it.
+    HttpTransfer::Options transferOptions(const QString& url) const;
     void reportProgress(qint64 received, qint64 announced);
 
     FreeSpaceProbe m_freeSpace;

@@ -49,6 +49,29 @@ private slots:
         QVERIFY(!list.isFiltered());
     }
 
+    // Every cell comes back as stored: Persian names, an empty cell and a missing one, and
+    // a filter on a Persian value.
+    void cellsComeBackAsStored()
+    {
+        TestProgramFolder folder;
+        const QString first = QStringLiteral("علی‌رضا");
+        const QString last = QStringLiteral("کیانی");
+        folder.addSubject("7", {{"FName", first}, {"LName", last}, {"Group", "گروه ۱"}});
+        folder.addSubject("8", {{"FName", ""}, {"LName", "x"}});
+        folder.exec("UPDATE IDE SET \"Group\" = NULL WHERE Code = '8'");
+        SubjectList list(folder.context().mainDatabase());
+        QVERIFY(list.reread());
+        QCOMPARE(list.rowCount(), 2);
+        const QStringList expected[] = {{"7", first, last, QStringLiteral("گروه ۱")},
+                                        {"8", "", "x", ""}};
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < SubjectList::ColumnCount; ++column)
+                QCOMPARE(list.text(row, SubjectList::Column(column)), expected[row].at(column));
+        QVERIFY(list.setFilter("LName", last));
+        QCOMPARE(list.rowCount(), 1);
+        QCOMPARE(list.data(list.index(0, SubjectList::FNameColumn)).toString(), first);
+    }
+
     void unknownFieldMatchesNothing()
     {
         TestProgramFolder folder;

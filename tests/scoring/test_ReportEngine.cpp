@@ -1,11 +1,15 @@
+#include "PrintingModule.h"
 #include "ReportPages.h"
 #include "ReportPreview.h"
 #include "ReportRenderer.h"
 #include "ReportTestUtil.h"
 
+#include <QPagedPaintDevice>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 // The banded engine on a small layout: where bands land, and the printer path.
 class TestReportEngine : public QObject
@@ -112,17 +116,30 @@ void TestReportEngine::printerAndPdfDrawTheSamePages()
     const Report::Document document = smallDocument(12);
     Report::Preview preview(document, nullptr);
     QCOMPARE(preview.pageCount(), 3);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath("printed.pdf"));
-    preview.printTo(printer);
+    // The printer comes from the printing module the program loads from its folder.
+    QString error;
+    const std::unique_ptr<QPagedPaintDevice> device =
+        Report::PrintingModule(KORVELIND_PROGRAM_DIR)
+            .newPrinter(Report::pageLayoutOf(document), &error);
+    QVERIFY2(device, qPrintable(error));
+    auto* printer = dynamic_cast<QPrinter*>(device.get());
+    QVERIFY(printer);
+    QVERIFY(printer->pageLayout().pageSize().isEquivalentTo(
+        Report::pageLayoutOf(document).pageSize()));
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(dir.filePath("printed.pdf"));
+    preview.printTo(*printer);
     QVERIFY(preview.saveAsPdf(dir.filePath("saved.pdf")));
     const QString printed = ReportTestUtil::pdfText(dir.filePath("printed.pdf"));
     QCOMPARE(printed.count("Report"), 1);
     QCOMPARE(printed.count("Code"), 3);
     QCOMPARE(printed.simplified(), ReportTestUtil::pdfText(dir.filePath("saved.pdf")).simplified());
-    QString error;
+    error.clear();
     QVERIFY(!preview.saveAsPdf(dir.filePath("no/such/folder/x.pdf"), &error));
+    QVERIFY(!error.isEmpty());
+    // A folder without the module: no printer, and a reason to show.
+    error.clear();
+    QVERIFY(!Report::PrintingModule(dir.path()).newPrinter(Report::pageLayoutOf(document), &error));
     QVERIFY(!error.isEmpty());
 }
 

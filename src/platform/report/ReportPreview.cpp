@@ -1,6 +1,7 @@
 #include "ReportPreview.h"
 
 #include "DesktopServices.h"
+#include "PrintingModule.h"
 #include "ReportRenderer.h"
 
 #include <QDir>
@@ -9,8 +10,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -197,19 +197,26 @@ bool Preview::saveAsPdf(const QString& path, QString* error)
     return writePdf(m_document, path, error);
 }
 
-void Preview::printTo(QPrinter& printer)
+void Preview::printTo(QPagedPaintDevice& printer)
 {
-    setUpPrinter(m_document, printer);
     renderDocument(m_document, printer);
 }
 
 void Preview::onPrint()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    setUpPrinter(m_document, printer);
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted)
-        renderDocument(m_document, printer);
+    // The printer and its dialog come from the printing module, loaded on the first print.
+    PrintingModule& module = PrintingModule::beside();
+    QString error;
+    const std::unique_ptr<QPagedPaintDevice> printer =
+        module.newPrinter(pageLayoutOf(m_document), &error);
+    if (!printer) {
+        if (m_services)
+            m_services->messageBox(this, QStringLiteral("چاپ گزارش آغاز نشد.\n%1").arg(error),
+                                   windowTitle(), DesktopServices::Icon::Warning);
+        return;
+    }
+    if (module.askToPrint(*printer, this))
+        printTo(*printer);
 }
 
 QString Preview::proposedPdfPath() const

@@ -10,7 +10,7 @@ class DesktopServices;
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class QPrinter;
+class QPagedPaintDevice;
 
 namespace Report {
 
@@ -37,7 +37,8 @@ public:
     Page page(int index) const;
 
     bool saveAsPdf(const QString& path, QString* error = nullptr);
-    void printTo(QPrinter& printer);
+    // Draws every page on a printer of the printing module (set up for the document's paper).
+    void printTo(QPagedPaintDevice& printer);
     // The path the save dialog proposes: the report's file name in the user's documents.
     QString proposedPdfPath() const;
 

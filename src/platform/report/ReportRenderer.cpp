@@ -6,7 +6,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QTextLayout>
 
 namespace Report {
@@ -136,7 +135,6 @@ int renderDocument(const Document& document, QPagedPaintDevice& device)
     return count;
 }
 
-namespace {
 QPageLayout pageLayoutOf(const Document& document)
 {
     const PageSetup& setup = document.layout.page;
@@ -144,7 +142,6 @@ QPageLayout pageLayoutOf(const Document& document)
                          QString(), QPageSize::FuzzyOrientationMatch);
     return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
-} // namespace
 
 bool writePdf(const Document& document, const QString& path, QString* error, int* pageCount)
 {
@@ -171,10 +168,5 @@ bool writePdf(const Document& document, const QString& path, QString* error, int
     return true;
 }
 
-void setUpPrinter(const Document& document, QPrinter& printer)
-{
-    printer.setFullPage(true);
-    printer.setPageLayout(pageLayoutOf(document));
-}
 
 } // namespace Report

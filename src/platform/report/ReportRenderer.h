@@ -2,11 +2,11 @@
 
 #include "ReportPages.h"
 
+#include <QPageLayout>
 #include <QString>
 
 class QPainter;
 class QPagedPaintDevice;
-class QPrinter;
 
 namespace Report {
 
@@ -24,7 +24,7 @@ int renderDocument(const Document& document, QPagedPaintDevice& device);
 bool writePdf(const Document& document, const QString& path, QString* error = nullptr,
               int* pageCount = nullptr);
 
-// Prepares a printer for a document's paper (size, portrait, no margins of its own).
-void setUpPrinter(const Document& document, QPrinter& printer);
+// The document's paper: its size, portrait, no margins of its own.
+QPageLayout pageLayoutOf(const Document& document);
 
 } // namespace Report
