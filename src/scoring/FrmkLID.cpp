@@ -73,7 +73,6 @@ FrmkLID::FrmkLID(AppContext& context, QWidget* parent)
     Adodc3 = new BoundRecordView(main, QStringLiteral("IDE"), this);
     Adodc4 = new BoundRecordView(main, QStringLiteral("Answer"), this);
     Adodc5 = new BoundRecordView(main, QStringLiteral("IDE"), this);
-    Adodc6 = new BoundRecordView(main, QStringLiteral("IDE"), this);
     Adodc13 = new BoundRecordView(m_context.settingsDatabase(), QStringLiteral("Theme"), this);
     Adodc21 = new BoundRecordView(m_context.logoDatabase(), QStringLiteral("Test"), this);
 
@@ -269,7 +268,7 @@ DesktopServices& FrmkLID::services() const
 void FrmkLID::onLoad()
 {
     Twips::move(this, 2340, 765);
-    for (RecordView* view : {Adodc1, Adodc2, Adodc3, Adodc4, Adodc5, Adodc6, Adodc13, Adodc21})
+    for (RecordView* view : {Adodc1, Adodc2, Adodc3, Adodc4, Adodc5, Adodc13, Adodc21})
         view->open();
     SkinnedWindow::dress(Skin1, this, *Adodc1, m_context.programFolder());
     Twips::place(Frame2, 1380, 225, 7635, 4935);

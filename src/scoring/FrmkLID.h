@@ -32,7 +32,6 @@ public:
     BoundRecordView* Adodc3;  // IDE: the subject frame
     BoundRecordView* Adodc4;  // Answer
     BoundRecordView* Adodc5;  // IDE: the score boxes
-    BoundRecordView* Adodc6;  // IDE: rows of the all-subjects table
     BoundRecordView* Adodc13; // settings database Theme: the logo flag
     BoundRecordView* Adodc21; // logo database Test: the logo
 
