@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -417,18 +418,15 @@ void FrmTest::ShowChoice()
     const int option = Keying::ShowChoice(Text12->text(), Text6->text());
     if (option == Keying::leaveAsIs)
         return;
+    const QScopedValueRollback<bool> showing(m_showingChoice, true);
     if (option == Keying::clearAll) {
-        m_showingChoice = true;
         m_optionGroup->setExclusive(false);
         for (QRadioButton* button : options())
             button->setChecked(false);
         m_optionGroup->setExclusive(true);
-        m_showingChoice = false;
         return;
     }
-    m_showingChoice = true;
     options().at(option - 1)->setChecked(true);
-    m_showingChoice = false;
     StoreChoice(option);
 }
 
