@@ -47,25 +47,23 @@ QVariant TestMainDatabase::scalar(const QString& sql, const QVariantList& values
     return query.value(0);
 }
 
-void TestMainDatabase::addSubject(const QString& code, const QVariantMap& ideFields,
-                                  const QVariantMap& answers)
+void TestMainDatabase::insertRow(const QString& table, const QString& code,
+                                 const QVariantMap& fields)
 {
     QStringList names{QStringLiteral("Code")};
     QVariantList values{code};
-    for (auto it = ideFields.begin(); it != ideFields.end(); ++it) {
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
         names << Database::quoted(it.key());
         values << it.value();
     }
-    exec(QStringLiteral("INSERT INTO IDE (%1) VALUES (%2)")
-             .arg(names.join(','), QStringList(names.size(), QStringLiteral("?")).join(',')),
+    exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+             .arg(table, names.join(','), QStringList(names.size(), QStringLiteral("?")).join(',')),
          values);
-    names = QStringList{QStringLiteral("Code")};
-    values = QVariantList{code};
-    for (auto it = answers.begin(); it != answers.end(); ++it) {
-        names << Database::quoted(it.key());
-        values << it.value();
-    }
-    exec(QStringLiteral("INSERT INTO Answer (%1) VALUES (%2)")
-             .arg(names.join(','), QStringList(names.size(), QStringLiteral("?")).join(',')),
-         values);
+}
+
+void TestMainDatabase::addSubject(const QString& code, const QVariantMap& ideFields,
+                                  const QVariantMap& answers)
+{
+    insertRow(QStringLiteral("IDE"), code, ideFields);
+    insertRow(QStringLiteral("Answer"), code, answers);
 }

@@ -30,6 +30,9 @@ public:
     QVariant scalar(const QString& sql, const QVariantList& values = {});
 
 private:
+    // One row of the table with the code and the given fields.
+    void insertRow(const QString& table, const QString& code, const QVariantMap& fields);
+
     std::unique_ptr<QTemporaryDir> m_ownFolder;
     QString m_path;
     bool m_ok = true;
