@@ -2,6 +2,7 @@
 // leave nothing behind.
 #include "CsvReadBack.h"
 #include "Database.h"
+#include "FileBytes.h"
 #include "SubjectCsv.h"
 #include "TestProgramFolder.h"
 
@@ -28,13 +29,6 @@ QStringList answerTexts(int first)
     for (int item = 1; item <= 31; ++item)
         texts << QString::number(1 + (first + item) % 7);
     return texts;
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
 }
 
 // The files in a folder, so that a failed export can be shown to leave none of its own.
@@ -82,7 +76,7 @@ void TestSubjectCsv::everyFieldSurvivesTheRoundTrip()
     QVERIFY2(csv.write(path), qPrintable(csv.lastError()));
     QCOMPARE(csv.rowsWritten(), hostile.size() + 1);
 
-    const QByteArray bytes = contents(path);
+    const QByteArray bytes = readFile(path);
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     QVERIFY(bytes.endsWith("\r\n"));
     QString error;
@@ -173,14 +167,14 @@ void TestSubjectCsv::unwritableTargetLeavesNothing()
     plain.close();
     QFile::link(folder.context().mainDatabase(), QDir(folder.path()).filePath("link.csv"));
     const QStringList before = filesIn(folder.path());
-    const QByteArray database = contents(folder.context().mainDatabase());
+    const QByteArray database = readFile(folder.context().mainDatabase());
 
     SubjectCsv csv(folder.context().mainDatabase());
     QVERIFY(!csv.write(QDir(folder.path()).filePath(relative)));
     QVERIFY(!csv.lastError().isEmpty());
     QCOMPARE(filesIn(folder.path()), before);
     QCOMPARE(filesIn(QDir(folder.path()).filePath("folder")), QStringList());
-    QCOMPARE(contents(folder.context().mainDatabase()), database);
+    QCOMPARE(readFile(folder.context().mainDatabase()), database);
 }
 
 // The disk refuses more bytes halfway through (a file size limit stands in for a full disk):
@@ -214,7 +208,7 @@ void TestSubjectCsv::failureMidwayKeepsTheOldFile()
 
     QVERIFY(!written);
     QVERIFY(!csv.lastError().isEmpty());
-    QCOMPARE(contents(path), QByteArray("an older export\r\n"));
+    QCOMPARE(readFile(path), QByteArray("an older export\r\n"));
     QCOMPARE(filesIn(out), QStringList{"subjects.csv"});
 }
 
