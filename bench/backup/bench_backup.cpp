@@ -6,6 +6,7 @@
 #include "Backup.h"
 #include "Database.h"
 #include "DatabaseFiles.h"
+#include "Median.h"
 
 #include <QApplication>
 #include <QDir>
@@ -95,12 +96,6 @@ BackupRun timeBackup(const QString& database, const QString& target)
     }
     run.seconds = seconds(timer);
     return run;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 struct Side

@@ -11,6 +11,7 @@
 #include "BenchSubjects.h"
 #include "Database.h"
 #include "FrmCode.h"
+#include "Median.h"
 #include "ScriptedDesktopServices.h"
 #include "SubjectList.h"
 
@@ -42,10 +43,8 @@ std::vector<double> interleavedMedians(int runs, const std::vector<std::function
             times[i].push_back(timer.nsecsElapsed() / 1e6);
         }
     std::vector<double> medians;
-    for (std::vector<double>& column : times) {
-        std::sort(column.begin(), column.end());
-        medians.push_back(column[column.size() / 2]);
-    }
+    for (const std::vector<double>& column : times)
+        medians.push_back(median(column));
     return medians;
 }
 

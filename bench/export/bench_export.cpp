@@ -8,6 +8,7 @@
 #include "AppContext.h"
 #include "BenchSubjects.h"
 #include "Database.h"
+#include "Median.h"
 #include "SubjectCsv.h"
 
 #include <QCoreApplication>
@@ -44,12 +45,6 @@ qint64 statusKib(const char* key)
         if (line.startsWith(key))
             return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong();
     return -1;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 qint64 lineCount(const QString& path)

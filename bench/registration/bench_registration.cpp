@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "DatabaseFiles.h"
 #include "Frm1.h"
+#include "Median.h"
 #include "PersianFonts.h"
 #include "RecordView.h"
 #include "RegistrationPanel.h"
@@ -51,12 +52,6 @@ struct Folder
     ScriptedDesktopServices services;
     AppContext context;
 };
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
 
 double proposeMicroseconds(Folder& folder, int repetitions)
 {

@@ -9,6 +9,7 @@
 //   bench_report_table [rounds]     (default 3)
 #include "AppContext.h"
 #include "BenchSubjects.h"
+#include "Median.h"
 #include "PersianFonts.h"
 #include "RecordView.h"
 #include "ReportRenderer.h"
@@ -164,12 +165,6 @@ Run runChild(const QString& self, const QStringList& arguments)
         std::sscanf(buffer, "%lf %d", &run.ms, &run.pages);
     run.peakKiB = usage.ru_maxrss;
     return run;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 //
 //   bench_startup [runs]     (default 15 of each)
 #include "FirstFrame.h"
+#include "Median.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,12 +20,6 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
 
 // A program folder of its own: the executable, its printing module, its skins and its font
 // set, copied.
