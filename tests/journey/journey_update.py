@@ -62,8 +62,9 @@ def run(context):
         program.press("push button", "بروز رساني")
         window = check_for_update(program, site, "2.2\n")
         x, y, width, height = d.extents(window)
-        d.check(windows.main_colour(x + 5, y + height - 12, width - 10, 8) == "#ffffff",
-                "the update window is not white")
+        # The screen is read until the window has been painted white (or the deadline passes).
+        d.wait_for("the update window painted white", lambda: windows.main_colour(
+            x + 5, y + height - 12, width - 10, 8) == "#ffffff")
         program.answer(program.message_box(UP_TO_DATE))
         d.check(program.running(), "an announcement that is not newer ended the program")
         check_for_update(program, site, "2.3\nnotes\n")
