@@ -136,7 +136,7 @@ void addTo(Report::Section& detail, const QList<int>& scores)
                              QRect(0, bar.track.top() - 60, trackLeft - 100, trackHeight + 120),
                              Qt::AlignRight | Qt::AlignVCenter, numberFont);
     }
-    detail.height = top + 6 * rowHeight;
+    detail.height += height();
 }
 
 } // namespace ScoreProfile
