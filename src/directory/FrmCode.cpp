@@ -7,6 +7,7 @@
 #include "Notice.h"
 #include "BoundRecordView.h"
 #include "ResultReports.h"
+#include "ReplaceQuestion.h"
 #include "SubjectCsv.h"
 #include "SubjectList.h"
 #include "SkinnedWindow.h"
@@ -349,6 +350,8 @@ void FrmCode::onCommand7Click()
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".csv");
+    if (!mayReplaceFile(services(), this, path, FrmCodeTexts::exportButton()))
+        return;
     // The subjects the grid shows: all of them, or those of the filter in force.
     SubjectCsv csv(m_context.mainDatabase());
     // The window repaints while a long list is written; clicks and keys wait until it is done.

@@ -381,6 +381,45 @@ private slots:
         QTest::newRow("folder that does not exist") << "" << "missing/x.csv" << QStringList{"-"};
     }
 
+    // An existing file is replaced only when the user agrees; "No" leaves it as it was.
+    void exportAsksBeforeReplacing_data()
+    {
+        QTest::addColumn<QString>("chosen"); // the name given in the dialog
+        QTest::addColumn<int>("answer");
+        QTest::newRow("kept") << "old.csv" << int(Answer::No);
+        QTest::newRow("kept, extension added") << "old" << int(Answer::No);
+        QTest::newRow("replaced") << "old.csv" << int(Answer::Yes);
+    }
+
+    void exportAsksBeforeReplacing()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(int, answer);
+        const QString existing = QDir(m_folder->path()).filePath("old.csv");
+        QFile old(existing);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("earlier export\n");
+        old.close();
+        FrmCode* window = open();
+        ScriptedDesktopServices& services = m_folder->services();
+        services.clear();
+        services.queueFileName(QDir(m_folder->path()).filePath(chosen));
+        services.queueAnswer(Answer(answer));
+        QTest::mouseClick(window->Command7, Qt::LeftButton);
+
+        QCOMPARE(services.messageTexts().size(), 1);
+        QVERIFY(services.messageTexts()[0].contains(QDir::toNativeSeparators(existing)));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        const QByteArray content = old.readAll();
+        if (Answer(answer) == Answer::No) {
+            QCOMPARE(content, QByteArray("earlier export\n"));
+            QVERIFY(services.noticeTexts().isEmpty());
+        } else {
+            QVERIFY(content.contains("Code"));
+            QCOMPARE(services.noticeTexts().size(), 1);
+        }
+    }
+
     // The subjects the grid shows go to the file chosen in the save dialog.
     void exportToCsv()
     {

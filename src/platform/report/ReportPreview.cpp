@@ -2,6 +2,7 @@
 
 #include "DesktopServices.h"
 #include "PrintingModule.h"
+#include "ReplaceQuestion.h"
 #include "ReportRenderer.h"
 
 #include <QDir>
@@ -239,15 +240,7 @@ void Preview::onSavePdf()
         return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
-    // The dialog leaves this question to its caller; the name may also have gained ".pdf".
-    if (QFileInfo::exists(path)
-        && m_services->messageBox(this,
-                                  QStringLiteral("فایل «%1» از قبل وجود دارد.\nآیا می‌خواهید "
-                                                 "آن را جایگزین کنید؟")
-                                      .arg(QDir::toNativeSeparators(path)),
-                                  saveTitle, DesktopServices::Icon::Question,
-                                  DesktopServices::Buttons::YesNo)
-               != DesktopServices::Answer::Yes)
+    if (!mayReplaceFile(*m_services, this, path, saveTitle))
         return;
     QString error;
     if (!saveAsPdf(path, &error))
