@@ -185,7 +185,7 @@ QString restoreBackup(const QString& source, const QString& database, const Copy
             if (!shape.isEmpty()) {
                 fault = BackupTexts::sourceNotBackup() + QLatin1Char('\n') + shape;
             } else {
-                Database::close(database);
+                // replaceDatabase closes the program's connection just before the move.
                 fault = DatabaseCopy::copyTo(reading, database, options, clock, &method,
                                              &replaceDatabase);
             }
