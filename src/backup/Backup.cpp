@@ -135,8 +135,7 @@ QString makeBackup(const QString& database, const QString& target, const CopyOpt
     if (!QFileInfo(QFileInfo(destination).absolutePath()).isDir())
         return BackupTexts::folderMissing();
 
-    QString error;
-    const QSqlDatabase db = Database::connection(database, &error);
+    const QSqlDatabase db = Database::connection(database);
     sqlite3* handle = db.isOpen() ? Database::nativeHandle(db) : nullptr;
     if (!handle)
         return DatabaseCopy::describeSqliteError(SQLITE_CANTOPEN);
