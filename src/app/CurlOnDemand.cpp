@@ -11,7 +11,6 @@
 #include <mutex>
 
 #undef curl_easy_setopt
-#undef curl_easy_getinfo
 
 namespace {
 

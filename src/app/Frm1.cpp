@@ -427,8 +427,6 @@ void Frm1::closeEvent(QCloseEvent* event)
         panelReset();
         rereadIfOpen(Adodc2);
         showExitConfirmation(5000, 1500);
-    } else {
-        rereadIfOpen(Adodc2);
     }
     event->accept();
 }

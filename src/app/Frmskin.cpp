@@ -57,9 +57,8 @@ Frmskin::Frmskin(AppContext& context, QWidget* parent)
     connect(Command1, &QPushButton::clicked, this, &Frmskin::confirm);
     SkinnedWindow::escapePresses(this, Command1);
 
-    // Load: the window's place, and the button in its normal look.
+    // Load: the window's place (the button pair starts in its normal look).
     Twips::move(this, 5000, 3500);
-    showNormalButton();
 }
 
 void Frmskin::showNormalButton()

@@ -135,8 +135,7 @@ QString makeBackup(const QString& database, const QString& target, const CopyOpt
     if (!QFileInfo(QFileInfo(destination).absolutePath()).isDir())
         return BackupTexts::folderMissing();
 
-    QString error;
-    const QSqlDatabase db = Database::connection(database, &error);
+    const QSqlDatabase db = Database::connection(database);
     sqlite3* handle = db.isOpen() ? Database::nativeHandle(db) : nullptr;
     if (!handle)
         return DatabaseCopy::describeSqliteError(SQLITE_CANTOPEN);
@@ -185,7 +184,7 @@ QString restoreBackup(const QString& source, const QString& database, const Copy
             if (!shape.isEmpty()) {
                 fault = BackupTexts::sourceNotBackup() + QLatin1Char('\n') + shape;
             } else {
-                Database::close(database);
+                // replaceDatabase closes the program's connection just before the move.
                 fault = DatabaseCopy::copyTo(reading, database, options, clock, &method,
                                              &replaceDatabase);
             }

@@ -59,23 +59,6 @@ QString ScratchConnection::run(const QStringList& statements, const QList<QVaria
     return QString();
 }
 
-QString ScratchConnection::checkTables(const QStringList& tables)
-{
-    QSqlQuery query(db());
-    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
-        return query.lastError().text();
-    if (query.value(0).toString() != QLatin1String("ok"))
-        return query.value(0).toString();
-    for (const QString& table : tables) {
-        query.prepare(QStringLiteral(
-            "SELECT count(*) FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"));
-        query.addBindValue(table);
-        if (!query.exec() || !query.next() || query.value(0).toInt() != 1)
-            return QStringLiteral("the table %1 is missing").arg(table);
-    }
-    return QString();
-}
-
 QString createDatabaseFile(const QString& path, const QStringList& statements,
                            const QList<QVariantList>& bindings)
 {

@@ -23,9 +23,6 @@ public:
     // Runs statements in order inside one transaction, each with its bound values. Empty text
     // when all ran, else why not; the first failure rolls back all of them.
     QString run(const QStringList& statements, const QList<QVariantList>& bindings = {});
-    // SQLite's quick check over the whole file, then the tables (for a file from elsewhere).
-    // Empty when all is well, else why not.
-    QString checkTables(const QStringList& tables);
 
 private:
     QString m_name;
