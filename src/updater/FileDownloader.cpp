@@ -99,6 +99,9 @@ FileDownloader::Published FileDownloader::fetchPublishedDigest(EventPassClock& c
     const int status = transfer.hasResponse() ? transfer.response().status : 0;
     if (status == 404 || status == 410)
         return Published::None;
+    // Any other answer than 200 (or none) cannot be a checksum: its body is not read.
+    if (status != 200)
+        return Published::Unreadable;
     QByteArray text;
     QByteArray block;
     while (!transfer.finished() && text.size() <= checksumFileLimit) {
@@ -110,7 +113,7 @@ FileDownloader::Published FileDownloader::fetchPublishedDigest(EventPassClock& c
             return Published::Unreadable;
     }
     *digest = DownloadRules::publishedSha256(text);
-    if (status != 200 || transfer.failed() || digest->isEmpty())
+    if (transfer.failed() || digest->isEmpty())
         return Published::Unreadable;
     return Published::Digest;
 }
