@@ -47,7 +47,6 @@ bool FileDownloader::DownloadFile(const QString& strURL, const QString& strDesti
     m_running = true;
     m_cancel = false;
     m_wroteFile = false;
-    m_percent = -1;
 
     EventPassClock clock;
     emit DownloadEvents(UpdaterTexts::gettingFileInformation());
@@ -229,10 +228,5 @@ FileDownloader::Outcome FileDownloader::download(EventPassClock& clock)
 
 void FileDownloader::reportProgress(qint64 received, qint64 announced)
 {
-    const int now = DownloadRules::progressPercent(received, announced);
-    if (now != m_percent) {
-        m_percent = now;
-        m_percentText = QString::number(now);
-    }
-    emit DownloadProgress(m_percentText);
+    emit DownloadProgress(QString::number(DownloadRules::progressPercent(received, announced)));
 }

@@ -93,8 +93,6 @@ private:
     QString m_destination;
     QString m_checksumUrl;
     QString m_caFile;
-    QString m_percentText;
-    int m_percent = -1;
     int m_inactivityMs = 30000;
     qint64 m_longestGapUs = 0;
     bool m_cancel = false;
