@@ -113,9 +113,8 @@ bool Frmpicture::ensureDatabase()
 
 void Frmpicture::cmdselectlogoClick()
 {
-    m_chosenFile = m_services.openFileName(this, QString(),
-                                           PictureFile::dialogFilter(LogoTexts::pictureFilter()),
-                                           m_chosenFile);
+    m_chosenFile =
+        m_services.openFileName(this, QString(), LogoTexts::pictureFilter(), m_chosenFile);
     if (m_chosenFile.isEmpty()) {
         Image1->clear();
         return;

@@ -35,7 +35,8 @@ QString withReason(const QString& message, const QString& reason)
 
 bool isBusy(const QSqlError& error)
 {
-    const int code = Database::resultCode(error);
+    // The code may be an extended one (SQLITE_BUSY_RECOVERY...): its low byte names the kind.
+    const int code = Database::resultCode(error) & 0xff;
     return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 

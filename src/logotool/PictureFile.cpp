@@ -1,6 +1,5 @@
 #include "PictureFile.h"
 
-#include "FileDialogFilter.h"
 #include "LogoTexts.h"
 
 #include <QBuffer>
@@ -133,11 +132,6 @@ Result read(const QString& path)
     result.bytes = bytes;
     result.image = image;
     return result;
-}
-
-QString dialogFilter(const QString& classicFilter)
-{
-    return FileDialogFilter::toQt(classicFilter);
 }
 
 } // namespace PictureFile

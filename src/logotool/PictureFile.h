@@ -22,8 +22,4 @@ struct Result
 // Reads and checks the file; nothing else is touched.
 Result read(const QString& path);
 
-// The file dialog's filter from the classic form "Name|patterns|Name|patterns|", with
-// patterns separated by ";", into the form "Name (pattern pattern);;..." of the dialog.
-QString dialogFilter(const QString& classicFilter);
-
 } // namespace PictureFile

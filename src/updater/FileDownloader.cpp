@@ -47,7 +47,6 @@ bool FileDownloader::DownloadFile(const QString& strURL, const QString& strDesti
     m_running = true;
     m_cancel = false;
     m_wroteFile = false;
-    m_percent = -1;
 
     EventPassClock clock;
     emit DownloadEvents(UpdaterTexts::gettingFileInformation());
@@ -99,6 +98,9 @@ FileDownloader::Published FileDownloader::fetchPublishedDigest(EventPassClock& c
     const int status = transfer.hasResponse() ? transfer.response().status : 0;
     if (status == 404 || status == 410)
         return Published::None;
+    // Any other answer than 200 (or none) cannot be a checksum: its body is not read.
+    if (status != 200)
+        return Published::Unreadable;
     QByteArray text;
     QByteArray block;
     while (!transfer.finished() && text.size() <= checksumFileLimit) {
@@ -110,7 +112,7 @@ FileDownloader::Published FileDownloader::fetchPublishedDigest(EventPassClock& c
             return Published::Unreadable;
     }
     *digest = DownloadRules::publishedSha256(text);
-    if (status != 200 || transfer.failed() || digest->isEmpty())
+    if (transfer.failed() || digest->isEmpty())
         return Published::Unreadable;
     return Published::Digest;
 }
@@ -226,10 +228,5 @@ FileDownloader::Outcome FileDownloader::download(EventPassClock& clock)
 
 void FileDownloader::reportProgress(qint64 received, qint64 announced)
 {
-    const int now = DownloadRules::progressPercent(received, announced);
-    if (now != m_percent) {
-        m_percent = now;
-        m_percentText = QString::number(now);
-    }
-    emit DownloadProgress(m_percentText);
+    emit DownloadProgress(QString::number(DownloadRules::progressPercent(received, announced)));
 }

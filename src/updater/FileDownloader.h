@@ -10,8 +10,8 @@
 #include <functional>
 
 // Downloads one file over HTTP or HTTPS into a local file. DownloadFile() returns only when
-// the download is over; the transfer itself runs on a worker thread, and the calling
-// (user-interface) thread writes what arrived and lets pending events through on a clock
+// the download is over; the transfer, and the writing of the body to disk, run on a worker
+// thread, while the calling (user-interface) thread lets pending events through on a clock
 // (every 10 ms or so), so the host's handlers, including a click that calls Cancel(), run
 // inside it. Every outcome reaches the host through the signals; the component shows nothing
 // itself.
@@ -93,8 +93,6 @@ private:
     QString m_destination;
     QString m_checksumUrl;
     QString m_caFile;
-    QString m_percentText;
-    int m_percent = -1;
     int m_inactivityMs = 30000;
     qint64 m_longestGapUs = 0;
     bool m_cancel = false;

@@ -16,7 +16,7 @@ QString setupProgram()
 
 QString setupUrl()
 {
-    return VendorHost::fromEnvironment() + QStringLiteral("/Soft/Korvelind/setup-Korvelind.exe");
+    return VendorHost::fromEnvironment() + QStringLiteral("/Soft/Korvelind/") + setupProgram();
 }
 
 QString checksumUrl(const QString& fileUrl)
@@ -48,8 +48,7 @@ QString GetFileName(const QString& strURL)
     // Plain and secure addresses alike, their scheme written in small letters.
     const bool http = strURL.startsWith(httpScheme, Qt::CaseSensitive);
     const bool https = strURL.startsWith(httpsScheme, Qt::CaseSensitive);
-    if ((!http && !https) || strURL == httpScheme
-        || strURL == httpsScheme)
+    if ((!http && !https) || strURL == httpScheme || strURL == httpsScheme)
         return {};
     const int slash = strURL.lastIndexOf(QLatin1Char('/'), p - 1);
     if (slash < 0)

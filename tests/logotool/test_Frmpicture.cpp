@@ -1,3 +1,4 @@
+#include "FileDialogFilter.h"
 #include "Frmpicture.h"
 #include "LogoFixtures.h"
 #include "LogoTexts.h"
@@ -88,7 +89,9 @@ private slots:
         f.choose(jpg);
         const auto dialogs = f.services().callsOf(Kind::OpenFile);
         QCOMPARE(dialogs.size(), 1);
-        QCOMPARE(dialogs.at(0).filter, QStringLiteral("Pictures (*.bmp *.ico *.jpg *.gif *.png)"));
+        // The desktop service turns the "|" form into Qt's before the dialog shows it.
+        QCOMPARE(FileDialogFilter::toQt(dialogs.at(0).filter),
+                 QStringLiteral("Pictures (*.bmp *.ico *.jpg *.gif *.png)"));
         QVERIFY(f.window->hasPicture());
         QCOMPARE(f.window->chosenFileName(), jpg);
         f.store();

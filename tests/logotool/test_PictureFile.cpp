@@ -1,3 +1,4 @@
+#include "FileDialogFilter.h"
 #include "LogoFixtures.h"
 #include "LogoTexts.h"
 #include "PictureFile.h"
@@ -87,9 +88,9 @@ private slots:
 
     void dialogFilterShowsThePictureTypes()
     {
-        QCOMPARE(PictureFile::dialogFilter(LogoTexts::pictureFilter()),
+        QCOMPARE(FileDialogFilter::toQt(LogoTexts::pictureFilter()),
                  QStringLiteral("Pictures (*.bmp *.ico *.jpg *.gif *.png)"));
-        QCOMPARE(PictureFile::dialogFilter("Icons|*.ico|All files (*.*)|*.*|"),
+        QCOMPARE(FileDialogFilter::toQt("Icons|*.ico|All files (*.*)|*.*|"),
                  QStringLiteral("Icons (*.ico);;All files (*.*)"));
     }
 };

@@ -21,23 +21,19 @@ bool PrintingModule::load(QString* error)
         return true;
     // Never unloaded: printers made by it may outlive any one caller.
     QLibrary library(QDir(m_folder).filePath(QStringLiteral("KorvelindPrinting")));
-    if (!library.load()) {
-        if (error)
-            *error = library.errorString();
-        return false;
+    if (library.load()) {
+        m_newPrinter = reinterpret_cast<QPagedPaintDevice* (*)(const QPageLayout&)>(
+            library.resolve("korvelindNewPrinter"));
+        m_askToPrint = reinterpret_cast<bool (*)(QPagedPaintDevice*, QWidget*)>(
+            library.resolve("korvelindAskToPrint"));
+        if (m_newPrinter && m_askToPrint)
+            return true;
     }
-    m_newPrinter = reinterpret_cast<QPagedPaintDevice* (*)(const QPageLayout&)>(
-        library.resolve("korvelindNewPrinter"));
-    m_askToPrint = reinterpret_cast<bool (*)(QPagedPaintDevice*, QWidget*)>(
-        library.resolve("korvelindAskToPrint"));
-    if (!m_newPrinter || !m_askToPrint) {
-        if (error)
-            *error = library.errorString();
-        m_newPrinter = nullptr;
-        m_askToPrint = nullptr;
-        return false;
-    }
-    return true;
+    if (error)
+        *error = library.errorString();
+    m_newPrinter = nullptr;
+    m_askToPrint = nullptr;
+    return false;
 }
 
 std::unique_ptr<QPagedPaintDevice> PrintingModule::newPrinter(const QPageLayout& layout,

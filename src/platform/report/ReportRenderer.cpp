@@ -168,5 +168,4 @@ bool writePdf(const Document& document, const QString& path, QString* error, int
     return true;
 }
 
-
 } // namespace Report
