@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 
 // The banded engine on a small layout: where bands land, and the printer path.
 class TestReportEngine : public QObject
@@ -20,6 +22,7 @@ private slots:
     void bandsLandOnPages();
     void captionsAndPicturesBySectionAndName();
     void printerAndPdfDrawTheSamePages();
+    void aPdfCutShortLeavesTheEarlierFile();
 };
 
 namespace {
@@ -141,6 +144,32 @@ void TestReportEngine::printerAndPdfDrawTheSamePages()
     error.clear();
     QVERIFY(!Report::PrintingModule(dir.path()).newPrinter(Report::pageLayoutOf(document), &error));
     QVERIFY(!error.isEmpty());
+}
+
+// A disk that fills during the write (here: a file-size limit) must not cost the PDF that
+// stood there before.
+void TestReportEngine::aPdfCutShortLeavesTheEarlierFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sheet.pdf");
+    QVERIFY(Report::writePdf(smallDocument(1), path));
+    const QString earlier = ReportTestUtil::pdfText(path);
+    QVERIFY(earlier.contains("Report"));
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    QString error;
+    const bool written = Report::writePdf(smallDocument(40), path, &error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    QVERIFY(!written);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(ReportTestUtil::pdfText(path), earlier);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"sheet.pdf"});
 }
 
 QTEST_MAIN(TestReportEngine)

@@ -6,6 +6,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QTextLayout>
 
 namespace Report {
@@ -143,26 +144,81 @@ QPageLayout pageLayoutOf(const Document& document)
     return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
 
+namespace {
+
+// The PDF writer ignores what its device answers, and a file's own buffer would hide a full
+// disk until it is too late to notice: the writes are gathered here in blocks, each block goes
+// straight to the file, and any block that does not land whole is remembered.
+class WholeWrites : public QIODevice
+{
+public:
+    explicit WholeWrites(QFileDevice& file) : m_file(file) { open(QIODevice::WriteOnly); }
+    bool isSequential() const override { return true; }
+    // Writes what is gathered; false when any block did not land whole.
+    bool finish()
+    {
+        writeBlock();
+        return !m_failed;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        m_block.append(data, length);
+        if (m_block.size() >= blockSize)
+            writeBlock();
+        return length;
+    }
+
+private:
+    static constexpr int blockSize = 256 * 1024;
+    void writeBlock()
+    {
+        if (!m_block.isEmpty() && m_file.write(m_block) != m_block.size())
+            m_failed = true;
+        m_block.clear();
+    }
+
+    QFileDevice& m_file;
+    QByteArray m_block;
+    bool m_failed = false;
+};
+
+} // namespace
+
 bool writePdf(const Document& document, const QString& path, QString* error, int* pageCount)
 {
-    {
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly)) {
-            if (error)
-                *error = probe.errorString();
-            return false;
-        }
+    // Written beside the target and moved over it only when whole: a failed render or a full
+    // disk never leaves a broken file where an earlier one stood.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (error)
+            *error = file.errorString();
+        return false;
     }
-    QPdfWriter writer(path);
-    writer.setResolution(1200);
-    writer.setPageLayout(pageLayoutOf(document));
-    writer.setTitle(document.layout.name);
-    const int pages = renderDocument(document, writer);
+    WholeWrites device(file);
+    int pages = -1;
+    {
+        QPdfWriter writer(&device);
+        writer.setResolution(1200);
+        writer.setPageLayout(pageLayoutOf(document));
+        writer.setTitle(document.layout.name);
+        pages = renderDocument(document, writer);
+    }
     if (pageCount)
         *pageCount = pages;
-    if (pages < 0) {
+    const bool whole = device.finish();
+    if (pages < 0 || !whole) {
+        file.cancelWriting();
         if (error)
-            *error = QStringLiteral("فایل PDF نوشته نشد.");
+            *error = whole ? QStringLiteral("فایل PDF نوشته نشد.")
+                           : QStringLiteral("فایل PDF کامل نوشته نشد؛ فضای دیسک را بررسی کنید.");
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
         return false;
     }
     return true;
