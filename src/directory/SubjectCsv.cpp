@@ -157,8 +157,10 @@ bool SubjectCsv::write(const QString& target, const QString& filterField,
         sqlite3_bind_text(reader.statement, 1, value.constData(), int(value.size()),
                           SQLITE_TRANSIENT);
 
+    // Unbuffered: each block goes straight to the file, so a full disk shows at the write that
+    // hits it (a file buffer would hand the last bytes over only at commit, unchecked).
     QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file.errorString());
 
     // Lines are gathered into blocks, each handed to the file in one call.

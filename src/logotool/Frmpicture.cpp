@@ -181,7 +181,9 @@ void Frmpicture::cmdretrieveClick()
     }
     const QString output = QDir(m_programFolder).filePath(retrieveFile);
     QSaveFile file(output);
-    if (!file.open(QIODevice::WriteOnly) || file.write(logo) != logo.size() || !file.commit()) {
+    // Unbuffered, so a write that does not land whole is seen here and not lost at commit.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        || file.write(logo) != logo.size() || !file.commit()) {
         message(LogoTexts::retrievedNotWritten().arg(output) + QLatin1Char('\n')
                 + file.errorString());
         return;

@@ -48,6 +48,7 @@ private slots:
     void writesTheSubjectsOfTheFilter();
     void unwritableTargetLeavesNothing_data();
     void unwritableTargetLeavesNothing();
+    void failureMidwayKeepsTheOldFile_data();
     void failureMidwayKeepsTheOldFile();
 };
 
@@ -179,12 +180,22 @@ void TestSubjectCsv::unwritableTargetLeavesNothing()
 
 // The disk refuses more bytes halfway through (a file size limit stands in for a full disk):
 // the old file stays as it was and no partial file is left beside it.
+void TestSubjectCsv::failureMidwayKeepsTheOldFile_data()
+{
+    QTest::addColumn<int>("subjects");
+    QTest::addColumn<int>("limit"); // bytes a file may hold
+    QTest::newRow("long list") << 600 << 64 * 1024; // about 150 KB of rows
+    QTest::newRow("short list") << 20 << 1024;      // about 5 KB: smaller than a file buffer
+}
+
 void TestSubjectCsv::failureMidwayKeepsTheOldFile()
 {
+    QFETCH(int, subjects);
+    QFETCH(int, limit);
     TestProgramFolder folder;
     {
         Database::Transaction transaction(folder.context().mainDatabase());
-        for (int i = 1; i <= 600; ++i) // about 150 KB of rows
+        for (int i = 1; i <= subjects; ++i)
             folder.addSubject(QString::number(i), {{"FName", "نام آزمودنی"}}, answersOf(i));
         QVERIFY(transaction.commit());
     }
@@ -200,7 +211,7 @@ void TestSubjectCsv::failureMidwayKeepsTheOldFile()
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
     rlimit small = saved;
-    small.rlim_cur = 64 * 1024;
+    small.rlim_cur = rlim_t(limit);
     setrlimit(RLIMIT_FSIZE, &small);
     SubjectCsv csv(folder.context().mainDatabase());
     const bool written = csv.write(path);
