@@ -7,6 +7,7 @@
 #include "DatabaseFiles.h"
 #include "DesktopServices.h"
 #include "EventPassClock.h"
+#include "SqliteFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,27 +65,6 @@ QString sourceFileFault(const QString& source)
     return QString();
 }
 
-// A connection of its own to a file, closed when it goes out of scope.
-class Connection
-{
-public:
-    Connection(const QString& path, int flags, int busyWaitMs)
-    {
-        m_rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
-        if (m_rc == SQLITE_OK)
-            sqlite3_busy_timeout(m_db, busyWaitMs);
-    }
-    ~Connection() { sqlite3_close(m_db); }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-    sqlite3* handle() const { return m_rc == SQLITE_OK ? m_db : nullptr; }
-    int resultCode() const { return m_rc; }
-
-private:
-    sqlite3* m_db = nullptr;
-    int m_rc = SQLITE_OK;
-};
-
 void fillReport(CopyReport* report, Method method, const EventPassClock& clock)
 {
     if (!report)
@@ -103,7 +83,7 @@ QString replaceDatabase(const QString& copy, const QString& database)
     Database::close(database);
     QString fault;
     {
-        Connection old(database, SQLITE_OPEN_READWRITE, restoreLockWaitMs);
+        SqliteFile old(database, SQLITE_OPEN_READWRITE, restoreLockWaitMs);
         const int rc = old.handle()
             ? sqlite3_exec(old.handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr)
             : old.resultCode();
@@ -167,7 +147,7 @@ QString restoreBackup(const QString& source, const QString& database, const Copy
     Method method = Method::None;
     {
         // Read-only: the chosen backup file is never changed, not even by a checkpoint.
-        Connection reader(source, SQLITE_OPEN_READONLY, restoreLockWaitMs);
+        SqliteFile reader(source, SQLITE_OPEN_READONLY, restoreLockWaitMs);
         DatabaseCopy::ReadTransaction reading(reader.handle());
         if (!reading.isHeld()) {
             const int rc = reader.handle() ? reading.resultCode() : reader.resultCode();

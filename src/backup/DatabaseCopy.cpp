@@ -3,6 +3,7 @@
 #include "BackupTexts.h"
 #include "DatabaseFiles.h"
 #include "EventPassClock.h"
+#include "SqliteFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -245,11 +246,12 @@ QString copyThroughSqlite(sqlite3* source, const QString& copyPath, int handle,
                           const Backup::CopyOptions& options, EventPassClock& clock)
 {
     WriteBack writeBack(handle);
-    sqlite3* copy = nullptr;
-    const QByteArray path = QFile::encodeName(copyPath);
-    int rc = sqlite3_open_v2(path.constData(), &copy, SQLITE_OPEN_READWRITE, nullptr);
+    // The copy is the only user of its file: nothing to wait for.
+    const SqliteFile copyFile(copyPath, SQLITE_OPEN_READWRITE, 0);
+    sqlite3* copy = copyFile.handle();
+    int rc = copyFile.resultCode();
     QString fault;
-    if (rc == SQLITE_OK) {
+    if (copy) {
         // The copy is flushed once when whole; a journal beside it would only cost time.
         sqlite3_exec(copy, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr,
                      nullptr);
@@ -280,7 +282,6 @@ QString copyThroughSqlite(sqlite3* source, const QString& copyPath, int handle,
     }
     if (rc != SQLITE_OK)
         fault = describeSqliteError(rc);
-    sqlite3_close(copy);
     return fault;
 }
 

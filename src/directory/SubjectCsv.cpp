@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Scoring.h"
+#include "SqliteFile.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -94,14 +95,16 @@ namespace {
 // A read-only connection of its own and one statement on it, both closed on every way out.
 struct Reader
 {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* statement = nullptr;
-    ~Reader()
+    explicit Reader(const QString& path)
+        : file(path, SQLITE_OPEN_READONLY, Database::busyTimeoutMs)
     {
-        sqlite3_finalize(statement);
-        sqlite3_close(db);
     }
-    QString error() const { return QString::fromUtf8(sqlite3_errmsg(db)); }
+    ~Reader() { sqlite3_finalize(statement); }
+    QString error() const { return file.errorText(); }
+
+    // Another program writing the file at that moment is waited for, as everywhere else.
+    SqliteFile file;
+    sqlite3_stmt* statement = nullptr;
 };
 
 } // namespace
@@ -120,22 +123,19 @@ bool SubjectCsv::write(const QString& target, const QString& filterField,
 
     // The rows are read with SQLite's own calls: each field's UTF-8 bytes go from the file
     // into the CSV line as they are, with no conversion on the way.
-    Reader reader;
     const QFileInfo source(m_databaseFile);
     if (!source.isFile())
         return fail(QStringLiteral("%1 does not exist").arg(m_databaseFile));
     // Renaming the export over the database it is read from would destroy every subject.
     if (QFileInfo(target).canonicalFilePath() == source.canonicalFilePath())
         return fail(QStringLiteral("%1 is the database itself").arg(target));
-    if (sqlite3_open_v2(QFile::encodeName(m_databaseFile).constData(), &reader.db,
-                        SQLITE_OPEN_READONLY, nullptr)
-        != SQLITE_OK)
+    Reader reader(m_databaseFile);
+    sqlite3* db = reader.file.handle();
+    if (!db)
         return fail(reader.error());
-    // Another program writing the file at that moment is waited for, as everywhere else.
-    sqlite3_busy_timeout(reader.db, 5000);
     // One pass over the rows gains little from a large page cache; a small one keeps the
     // export's memory the same whatever the number of subjects.
-    sqlite3_exec(reader.db, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
     QStringList columns;
     for (const QString& name : ideFields + scoreFields())
         columns << QStringLiteral("IDE.") + Database::quoted(name);
@@ -148,7 +148,7 @@ bool SubjectCsv::write(const QString& target, const QString& filterField,
         sql += QStringLiteral(" WHERE IDE.") + Database::quoted(field) + QStringLiteral(" = ?");
     sql += QStringLiteral(" ORDER BY IDE.rowid");
     const QByteArray sqlText = sql.toUtf8();
-    if (sqlite3_prepare_v2(reader.db, sqlText.constData(), int(sqlText.size()),
+    if (sqlite3_prepare_v2(db, sqlText.constData(), int(sqlText.size()),
                            &reader.statement, nullptr)
         != SQLITE_OK)
         return fail(reader.error());
