@@ -1,5 +1,4 @@
 #include "Frm1.h"
-#include "HiddenBox.h"
 #include "SkinnedWindow.h"
 
 #include "AppContext.h"
@@ -75,21 +74,9 @@ Frm1::Frm1(AppContext& context, QWidget* parent)
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint)
     , Adodc2([this] { return openView(m_context.mainDatabase(), QStringLiteral("IDE")); })
-    , Adodc3([this] {
-        BoundRecordView* view = openView(m_context.mainDatabase(), QStringLiteral("Answer"));
-        view->bind(Text12, QStringLiteral("Code"));
-        return view;
-    })
-    , Adodc4([this] {
-        BoundRecordView* view = openView(m_context.mainDatabase(), QStringLiteral("Answer"));
-        view->bind(Text10, QStringLiteral("Code"));
-        return view;
-    })
-    , Adodc5([this] {
-        BoundRecordView* view = openView(m_context.mainDatabase(), QStringLiteral("IDE"));
-        view->bind(Text25, QStringLiteral("Code"));
-        return view;
-    })
+    , Adodc3([this] { return openView(m_context.mainDatabase(), QStringLiteral("Answer")); })
+    , Adodc4([this] { return openView(m_context.mainDatabase(), QStringLiteral("Answer")); })
+    , Adodc5([this] { return openView(m_context.mainDatabase(), QStringLiteral("IDE")); })
     , Adodc12([this] { return openView(m_context.mainDatabase(), QStringLiteral("QU")); })
     , Adodc13([this] { return openView(m_context.settingsDatabase(), QStringLiteral("Theme")); })
     , Frame10([this] { return new RegistrationPanel(*this); })
@@ -130,10 +117,6 @@ Frm1::Frm1(AppContext& context, QWidget* parent)
     SkinLabel2->setProperty("hintBar", true);
     Twips::place(SkinLabel2, 495, 7200, 9165, 750);
     SkinLabel2->hide();
-
-    Text12 = hiddenBox(this, "Text12");
-    Text10 = hiddenBox(this, "Text10");
-    Text25 = hiddenBox(this, "Text25");
 
     buildMenu();
     buildLinks();

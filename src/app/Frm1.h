@@ -11,7 +11,6 @@ class DesktopServices;
 class BoundRecordView;
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class RegistrationPanel;
 class SettingsMenuPanel;
@@ -74,10 +73,6 @@ public:
     QPushButton* Command17;
     QPushButton* Command6;
 
-    // Hidden bound boxes.
-    QLineEdit* Text12; // Answer.Code (Adodc3)
-    QLineEdit* Text10; // Answer.Code (Adodc4)
-    QLineEdit* Text25; // IDE.Code (Adodc5)
 
     SkinLabel* SkinLabel1; // title line: the clinic name
     SkinLabel* SkinLabel9; // version
