@@ -49,6 +49,10 @@ void install()
     QFont font;
     font.setFamilies(plain);
     font.setPointSize(9);
+    // Unhinted outlines: the Arabic-script faces carry no hints of their own, so hinting
+    // meant the auto-hinter analysing every face and each glyph at every start (about a
+    // millisecond before the first frame), for no gain on antialiased Persian text.
+    font.setHintingPreference(QFont::PreferNoHinting);
     QApplication::setFont(font);
 }
 
