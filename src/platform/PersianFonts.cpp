@@ -49,9 +49,9 @@ void install()
     QFont font;
     font.setFamilies(plain);
     font.setPointSize(9);
-    // Unhinted outlines: the Arabic-script faces carry no hints of their own, so hinting
-    // meant the auto-hinter analysing every face and each glyph at every start (about a
-    // millisecond before the first frame), for no gain on antialiased Persian text.
+    // Unhinted outlines: the light hinting desktops ask for runs FreeType's auto-hinter, which
+    // analyses every face and each glyph anew at every start (about half a millisecond before
+    // the first frame); antialiased Persian text reads as well without it.
     font.setHintingPreference(QFont::PreferNoHinting);
     QApplication::setFont(font);
 }
