@@ -73,6 +73,7 @@ Frm1::Frm1(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint)
+    , Adodc1([this] { return openView(m_context.mainDatabase(), QStringLiteral("Theme")); })
     , Adodc2([this] { return openView(m_context.mainDatabase(), QStringLiteral("IDE")); })
     , Adodc3([this] { return openView(m_context.mainDatabase(), QStringLiteral("Answer")); })
     , Adodc4([this] { return openView(m_context.mainDatabase(), QStringLiteral("Answer")); })
@@ -120,10 +121,6 @@ Frm1::Frm1(AppContext& context, QWidget* parent)
 
     buildMenu();
     buildLinks();
-    openViews();
-
-    // Until the clinic panel is built, the title line shows the stored name.
-    SkinLabel1->setText(Adodc1->text(QStringLiteral("Name")));
 }
 
 DesktopServices& Frm1::services() const
@@ -221,11 +218,6 @@ void Frm1::buildLinks()
     });
 }
 
-void Frm1::openViews()
-{
-    Adodc1 = openView(m_context.mainDatabase(), QStringLiteral("Theme"));
-}
-
 BoundRecordView* Frm1::openView(const QString& file, const QString& table)
 {
     auto* view = new BoundRecordView(file, table, this);
@@ -241,7 +233,11 @@ void Frm1::rereadIfOpen(const OnFirstUse<BoundRecordView>& view)
 
 Frm1* Frm1::showNew(AppContext& context)
 {
-    auto* window = new Frm1(context);
+    return loadAndShow(new Frm1(context));
+}
+
+Frm1* Frm1::loadAndShow(Frm1* window)
+{
     if (!window->formLoad()) {
         window->setExitMode(ExitMode::Silent);
         window->deleteLater();
@@ -263,6 +259,8 @@ bool Frm1::formLoad()
     SkinLabel9->setText(QStringLiteral("%1 %2.%3").arg(AppContext::programTitle())
                             .arg(AppContext::versionMajor).arg(AppContext::versionMinor));
     Twips::move(this, 2340, 765);
+    // Until the clinic panel is built, the title line shows the stored name.
+    SkinLabel1->setText(Adodc1->text(QStringLiteral("Name")));
     SkinnedWindow::dress(Skin1, this, *Adodc1, m_context.programFolder());
     // A widget's own style sheet outranks the window's, so the plain look is set only when no
     // skin dresses the two.

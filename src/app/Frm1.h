@@ -32,6 +32,9 @@ public:
 
     // Creates, loads and shows a new main window; nullptr when a second copy was refused.
     static Frm1* showNew(AppContext& context);
+    // Loads and shows a main window built beforehand; nullptr (and the window deleted later)
+    // when a second copy was refused.
+    static Frm1* loadAndShow(Frm1* window);
 
     // What closing the main window leads to: the exit confirmation, or nothing more (another
     // window takes over, or a second copy was refused).
@@ -40,8 +43,8 @@ public:
     ExitMode exitMode() const { return m_exitMode; }
     void setExitMode(ExitMode mode) { m_exitMode = mode; }
 
-    // The load steps: second-copy refusal, version label, place, theme, asking to leave.
-    // False when the program must end (a copy is already running).
+    // The load steps: second-copy refusal, version label, place, title line, theme, asking to
+    // leave. False when the program must end (a copy is already running).
     bool formLoad();
     // Hides the panels and, when IDE has rows, re-reads the registration views.
     void panelReset();
@@ -51,9 +54,9 @@ public:
     AppContext& context() const { return m_context; }
     DesktopServices& services() const;
 
-    // Record views. The theme row is opened at load (theme, title line); the others open
-    // the first time a panel or a menu button uses them, and are dropped with the window.
-    BoundRecordView* Adodc1; // Theme: TH, Name, Adress
+    // Record views, each opened the first time it is used (the theme row by the load: theme,
+    // title line) and dropped with the window.
+    OnFirstUse<BoundRecordView> Adodc1;  // Theme: TH, Name, Adress
     OnFirstUse<BoundRecordView> Adodc2;  // IDE: registration
     OnFirstUse<BoundRecordView> Adodc3;  // Answer: any subject registered? new answer row
     OnFirstUse<BoundRecordView> Adodc4;  // Answer
@@ -100,7 +103,6 @@ protected:
 private:
     void buildMenu();
     void buildLinks();
-    void openViews();
     BoundRecordView* openView(const QString& file, const QString& table);
     // Re-reads a view when it has been opened (one never opened has nothing to drop).
     static void rereadIfOpen(const OnFirstUse<BoundRecordView>& view);

@@ -11,10 +11,13 @@
 #include <QApplication>
 #include <QDir>
 
+#include <future>
+
 int main(int argc, char* argv[])
 {
-    PersianFonts::useProgramFontSet(argc > 0 ? argv[0] : nullptr);
+    PersianFonts::ProgramFontSet fontSet(argc > 0 ? argv[0] : nullptr);
     QApplication app(argc, argv);
+    fontSet.wait();
     QApplication::setApplicationName(QStringLiteral("Korvelind"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
     PersianFonts::install();
@@ -28,8 +31,14 @@ int main(int argc, char* argv[])
     SingleInstance instance(QDir(folder).filePath(QStringLiteral("Korvelind.lock")));
     context.setInstanceLock(&instance);
 
-    const QString fault = DatabaseFiles::prepare(context);
+    // The database files are checked (and made on the first start) on a thread of their own
+    // while the first main window is built; the window reads nothing from them before load.
+    std::future<QString> filesChecked =
+        std::async(std::launch::async, [&context] { return DatabaseFiles::prepare(context); });
+    auto* first = new Frm1(context);
+    const QString fault = filesChecked.get();
     if (!fault.isEmpty()) {
+        delete first;
         services.messageBox(nullptr, fault, AppContext::programTitle(),
                             DesktopServices::Icon::Critical, DesktopServices::Buttons::Ok);
         return 1;
@@ -37,7 +46,7 @@ int main(int argc, char* argv[])
 
     LastWindow::endProgramWhenNoneShown(services);
     context.setMainWindowFactory([&context] { Frm1::showNew(context); });
-    if (!Frm1::showNew(context))
+    if (!Frm1::loadAndShow(first))
         return 0;
     return app.exec();
 }

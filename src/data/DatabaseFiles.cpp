@@ -95,23 +95,18 @@ void removeDeadJournal(const QSqlDatabase& db, const QString& path)
     sqlite3_busy_timeout(handle, Database::busyTimeoutMs);
 }
 
-// At start the program's own files are checked on the shared connection the windows use
-// next, so each file is opened once.
+// At start the program's own files are checked on connections of their own, so that the
+// check can run on a thread of its own while the first window is built.
 QString checkOwnFile(const QString& path, const QList<TableShape>& tables)
 {
     if (!Database::hasSqliteHeader(path))
         return notADatabase();
-    QString fault;
-    {
-        QSqlDatabase db = Database::connection(path, &fault);
-        if (!db.isOpen())
-            return notADatabase();
-        fault = checkShape(db, tables);
-        if (fault.isEmpty())
-            removeDeadJournal(db, path);
-    }
-    if (!fault.isEmpty())
-        Database::close(path);
+    ScratchConnection connection(path, false);
+    if (!connection.isOpen())
+        return notADatabase();
+    const QString fault = checkShape(connection.db(), tables);
+    if (fault.isEmpty())
+        removeDeadJournal(connection.db(), path);
     return fault;
 }
 

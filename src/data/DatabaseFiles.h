@@ -14,7 +14,8 @@ namespace DatabaseFiles {
 // Creates what is missing and checks what exists. Returns an empty text when all three are
 // usable, else a message for the user naming the file and the fault. When this process holds
 // the single-instance lock (or there is none), first removes the half-made copies a killed
-// backup, restore or creation left beside the databases.
+// backup, restore or creation left beside the databases. Opens connections of its own and
+// closes them, so it may run on any thread once the application object exists.
 QString prepare(const AppContext& context);
 
 // Removes from a folder the files this program names while it writes a file whole: the

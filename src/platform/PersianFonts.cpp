@@ -9,7 +9,23 @@
 
 namespace PersianFonts {
 
-void useProgramFontSet(const char* argv0)
+namespace {
+
+// Parses the file and builds the font set (reading the font caches of the listed folders),
+// then makes it current. The configuration stays for the program's whole life.
+void makeCurrent(const QByteArray& file)
+{
+    FcConfig* own = FcConfigCreate();
+    if (!own)
+        return;
+    if (!FcConfigParseAndLoad(own, reinterpret_cast<const FcChar8*>(file.constData()), FcTrue)
+        || !FcConfigBuildFonts(own) || !FcConfigSetCurrent(own))
+        FcConfigDestroy(own);
+}
+
+} // namespace
+
+ProgramFontSet::ProgramFontSet(const char* argv0)
 {
     if (qEnvironmentVariableIsSet("FONTCONFIG_FILE") || !argv0)
         return;
@@ -18,18 +34,24 @@ void useProgramFontSet(const char* argv0)
     const QString config = QDir(folder).filePath(QStringLiteral("fonts.conf"));
     if (!QFileInfo::exists(config))
         return;
-    qputenv("FONTCONFIG_FILE", QFile::encodeName(config));
+    const QByteArray file = QFile::encodeName(config);
+    // Set before any thread runs, for anything that starts the font system on its own.
+    qputenv("FONTCONFIG_FILE", file);
     // Made the current configuration here, the font system starts from this file alone; left
     // to itself, it would first read every configuration template it ships (some forty files
     // that only describe the rules to listing tools) at the first text of every start.
-    // The configuration stays for the program's whole life.
-    FcConfig* own = FcConfigCreate();
-    if (!own)
-        return;
-    const QByteArray file = QFile::encodeName(config);
-    if (!FcConfigParseAndLoad(own, reinterpret_cast<const FcChar8*>(file.constData()), FcTrue)
-        || !FcConfigBuildFonts(own) || !FcConfigSetCurrent(own))
-        FcConfigDestroy(own);
+    m_building = std::thread(makeCurrent, file);
+}
+
+ProgramFontSet::~ProgramFontSet()
+{
+    wait();
+}
+
+void ProgramFontSet::wait()
+{
+    if (m_building.joinable())
+        m_building.join();
 }
 
 void install()
