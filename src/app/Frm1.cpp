@@ -236,9 +236,9 @@ Frm1* Frm1::showNew(AppContext& context)
     return loadAndShow(new Frm1(context));
 }
 
-Frm1* Frm1::loadAndShow(Frm1* window)
+Frm1* Frm1::loadAndShow(Frm1* window, const std::optional<DatabaseFiles::ThemeRow>& stored)
 {
-    if (!window->formLoad()) {
+    if (!window->formLoad(stored)) {
         window->setExitMode(ExitMode::Silent);
         window->deleteLater();
         return nullptr;
@@ -247,7 +247,7 @@ Frm1* Frm1::loadAndShow(Frm1* window)
     return window;
 }
 
-bool Frm1::formLoad()
+bool Frm1::formLoad(const std::optional<DatabaseFiles::ThemeRow>& stored)
 {
     if (SingleInstance* lock = m_context.instanceLock(); lock && !lock->acquire()) {
         services().messageBox(this, QStringLiteral("برنامه در حال اجراست"),
@@ -259,9 +259,14 @@ bool Frm1::formLoad()
     SkinLabel9->setText(QStringLiteral("%1 %2.%3").arg(AppContext::programTitle())
                             .arg(AppContext::versionMajor).arg(AppContext::versionMinor));
     Twips::move(this, 2340, 765);
+    // The theme row read at start serves the first window; later ones open their own view.
+    const DatabaseFiles::ThemeRow themeRow =
+        stored ? *stored
+               : DatabaseFiles::ThemeRow{Adodc1->text(QStringLiteral("TH")),
+                                         Adodc1->text(QStringLiteral("Name"))};
     // Until the clinic panel is built, the title line shows the stored name.
-    SkinLabel1->setText(Adodc1->text(QStringLiteral("Name")));
-    SkinnedWindow::dress(Skin1, this, *Adodc1, m_context.programFolder());
+    SkinLabel1->setText(themeRow.clinicName);
+    SkinnedWindow::dress(Skin1, this, themeRow.theme, m_context.programFolder());
     // A widget's own style sheet outranks the window's, so the plain look is set only when no
     // skin dresses the two.
     CmdHelp->setStyleSheet(Skin1.isLoaded() ? QString() : plainHelpLook);

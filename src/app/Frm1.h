@@ -1,10 +1,13 @@
 #pragma once
 
+#include "DatabaseFiles.h"
 #include "OnFirstUse.h"
 #include "Skin.h"
 
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 class AppContext;
 class DesktopServices;
@@ -32,9 +35,10 @@ public:
 
     // Creates, loads and shows a new main window; nullptr when a second copy was refused.
     static Frm1* showNew(AppContext& context);
-    // Loads and shows a main window built beforehand; nullptr (and the window deleted later)
-    // when a second copy was refused.
-    static Frm1* loadAndShow(Frm1* window);
+    // Loads and shows a main window built beforehand, with the theme row when it was read
+    // already; nullptr (and the window deleted later) when a second copy was refused.
+    static Frm1* loadAndShow(Frm1* window,
+                             const std::optional<DatabaseFiles::ThemeRow>& stored = {});
 
     // What closing the main window leads to: the exit confirmation, or nothing more (another
     // window takes over, or a second copy was refused).
@@ -45,7 +49,7 @@ public:
 
     // The load steps: second-copy refusal, version label, place, title line, theme, asking to
     // leave. False when the program must end (a copy is already running).
-    bool formLoad();
+    bool formLoad(const std::optional<DatabaseFiles::ThemeRow>& stored = {});
     // Hides the panels and, when IDE has rows, re-reads the registration views.
     void panelReset();
     // Shows the exit confirmation (one per main window) at a place in twips.

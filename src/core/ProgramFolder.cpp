@@ -32,4 +32,12 @@ QString prepare(const QString& executableFolder)
     return data;
 }
 
+QString executableFolder(const char* argv0)
+{
+    const QFileInfo running(QStringLiteral("/proc/self/exe"));
+    if (running.exists())
+        return QFileInfo(running.canonicalFilePath()).absolutePath();
+    return argv0 ? QFileInfo(QFile::decodeName(argv0)).absolutePath() : QDir::currentPath();
+}
+
 } // namespace ProgramFolder

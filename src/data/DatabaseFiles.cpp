@@ -4,6 +4,8 @@
 #include "Database.h"
 #include "LogoTable.h"
 #include "ScratchConnection.h"
+#include "SqliteFile.h"
+#include "SqliteStatement.h"
 #include "ShippedQuestions.h"
 
 #include "SingleInstance.h"
@@ -12,9 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <sqlite3.h>
 
@@ -51,63 +50,81 @@ bool createFile(const QString& path, const QStringList& statements,
 }
 
 // True when a unique index covers exactly the column Code of a table.
-bool hasUniqueCode(const QSqlDatabase& db, const QString& table)
+bool hasUniqueCode(sqlite3* db, const QString& table)
 {
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT count(*) FROM pragma_index_list(?) AS list "
-                                 "WHERE list.\"unique\" = 1 AND (SELECT group_concat(name) FROM "
-                                 "pragma_index_info(list.name)) = 'Code' COLLATE NOCASE"));
-    query.addBindValue(table);
-    return query.exec() && query.next() && query.value(0).toInt() > 0;
+    SqliteStatement query(db, "SELECT count(*) FROM pragma_index_list(?) AS list "
+                              "WHERE list.\"unique\" = 1 AND (SELECT group_concat(name) FROM "
+                              "pragma_index_info(list.name)) = 'Code' COLLATE NOCASE");
+    return query.bind(1, table) && query.next() && query.text(0).toInt() > 0;
 }
 
 QString checkFile(const QString& path, const QList<TableShape>& tables)
 {
     if (!Database::hasSqliteHeader(path))
         return notADatabase();
-    ScratchConnection connection(path, true);
-    if (!connection.isOpen())
+    const SqliteFile file(path, SQLITE_OPEN_READONLY, Database::busyTimeoutMs);
+    if (!file.handle())
         return notADatabase();
-    // SQLite's quick check over the whole file, then its shape (for a file from elsewhere).
-    QSqlQuery query(connection.db());
-    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
-        return Database::describeFailure(Database::resultCode(query.lastError()));
-    if (query.value(0).toString() != QLatin1String("ok"))
-        return damaged();
-    query.finish();
-    return checkShape(connection.db(), tables);
+    {
+        // SQLite's quick check over the whole file, then its shape (for a file from elsewhere).
+        SqliteStatement check(file.handle(), "PRAGMA quick_check");
+        if (!check.next())
+            return Database::describeFailure(check.resultCode());
+        if (check.text(0) != QLatin1String("ok"))
+            return damaged();
+    }
+    return checkShape(file.handle(), tables);
 }
 
 // A journal SQLite did not play back when the file was read (a writer killed before the
 // journal's header was written) belongs to no transaction; it is removed while an exclusive
 // lock shows that no other program is writing, so nothing half-made stays beside the file.
-void removeDeadJournal(const QSqlDatabase& db, const QString& path)
+void removeDeadJournal(sqlite3* db, const QString& path)
 {
     const QString journal = path + QStringLiteral("-journal");
-    sqlite3* handle = Database::nativeHandle(db);
-    if (!handle || !QFileInfo::exists(journal) || Database::journalMode(db) != QLatin1String("delete"))
+    if (!QFileInfo::exists(journal))
         return;
-    sqlite3_busy_timeout(handle, 0);
-    if (sqlite3_exec(handle, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    SqliteStatement mode(db, "PRAGMA journal_mode");
+    if (!mode.next() || mode.text(0).toLower() != QLatin1String("delete"))
+        return;
+    sqlite3_busy_timeout(db, 0);
+    if (sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK) {
         QFile::remove(journal);
-        sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
-    sqlite3_busy_timeout(handle, Database::busyTimeoutMs);
+    sqlite3_busy_timeout(db, Database::busyTimeoutMs);
 }
 
-// At start the program's own files are checked on connections of their own, so that the
-// check can run on a thread of its own while the first window is built.
-QString checkOwnFile(const QString& path, const QList<TableShape>& tables)
+// At start the program's own files are checked on connections of SQLite's own, which need no
+// application object, so the check can run on a thread of its own while the program starts.
+// The theme row is read on the same connection when asked for.
+QString checkOwnFile(const QString& path, const QList<TableShape>& tables,
+                     ThemeRow* themeRow = nullptr)
 {
     if (!Database::hasSqliteHeader(path))
         return notADatabase();
-    ScratchConnection connection(path, false);
-    if (!connection.isOpen())
+    const SqliteFile file(path, SQLITE_OPEN_READWRITE, Database::busyTimeoutMs);
+    if (!file.handle())
         return notADatabase();
-    const QString fault = checkShape(connection.db(), tables);
-    if (fault.isEmpty())
-        removeDeadJournal(connection.db(), path);
-    return fault;
+    const QString fault = checkShape(file.handle(), tables);
+    if (!fault.isEmpty())
+        return fault;
+    removeDeadJournal(file.handle(), path);
+    if (themeRow) {
+        SqliteStatement row(file.handle(), "SELECT TH, Name FROM Theme");
+        if (row.next())
+            *themeRow = {row.text(0), row.text(1)};
+        else if (row.failed())
+            return Database::describeFailure(row.resultCode());
+    }
+    return QString();
+}
+
+QString unusableFile(const QString& path, const QString& fault)
+{
+    return QStringLiteral(
+        "اين پرونده پايگاه داده قابل استفاده نيست و دست نخورده باقي ماند:\n%1\n%2")
+        .arg(path, fault);
 }
 
 QString prepareOne(const QString& path, const QList<TableShape>& tables,
@@ -120,11 +137,16 @@ QString prepareOne(const QString& path, const QList<TableShape>& tables,
         return QStringLiteral("پرونده پايگاه داده ساخته نشد:\n%1\n%2").arg(path, fault);
     }
     fault = checkOwnFile(path, tables);
-    if (fault.isEmpty())
-        return QString();
-    return QStringLiteral(
-        "اين پرونده پايگاه داده قابل استفاده نيست و دست نخورده باقي ماند:\n%1\n%2")
-        .arg(path, fault);
+    return fault.isEmpty() ? QString() : unusableFile(path, fault);
+}
+
+// A second copy of the program must not take the copies the first one is writing.
+void removeOwnLeftovers(const AppContext& context)
+{
+    if (SingleInstance* lock = context.instanceLock(); !lock || lock->acquire())
+        for (const QString& folder : {QFileInfo(context.mainDatabase()).absolutePath(),
+                                      context.programFolder(), context.backupFolder()})
+            removeLeftovers(folder);
 }
 
 } // namespace
@@ -202,27 +224,28 @@ QList<TableShape> logoTables()
     return {{LogoTable::name, {LogoTable::logoField}}};
 }
 
-QString checkShape(const QSqlDatabase& db, const QList<TableShape>& tables)
+QString checkShape(sqlite3* db, const QList<TableShape>& tables)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT type, name FROM sqlite_master")))
-        return Database::describeFailure(Database::resultCode(query.lastError()));
     QStringList found;
-    while (query.next()) {
-        const QString type = query.value(0).toString();
-        const QString name = query.value(1).toString();
-        // A trigger or view runs or shows more than the program's own statements ask for.
-        if (type == QLatin1String("trigger"))
-            return QStringLiteral("اين پرونده دستور خودکار (trigger) %1 دارد که پايگاه داده "
-                                  "اين برنامه ندارد.").arg(quotedName(name));
-        if (type == QLatin1String("view"))
-            return QStringLiteral("اين پرونده نماي (view) %1 دارد که پايگاه داده اين برنامه "
-                                  "ندارد.").arg(quotedName(name));
-        if (type == QLatin1String("table") && !name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
-            found << name;
+    {
+        SqliteStatement query(db, "SELECT type, name FROM sqlite_master");
+        while (query.next()) {
+            const QString type = query.text(0);
+            const QString name = query.text(1);
+            // A trigger or view runs or shows more than the program's own statements ask for.
+            if (type == QLatin1String("trigger"))
+                return QStringLiteral("اين پرونده دستور خودکار (trigger) %1 دارد که پايگاه داده "
+                                      "اين برنامه ندارد.").arg(quotedName(name));
+            if (type == QLatin1String("view"))
+                return QStringLiteral("اين پرونده نماي (view) %1 دارد که پايگاه داده اين برنامه "
+                                      "ندارد.").arg(quotedName(name));
+            if (type == QLatin1String("table")
+                && !name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+                found << name;
+        }
+        if (query.failed())
+            return Database::describeFailure(query.resultCode());
     }
-    query.finish();
     for (const TableShape& table : tables) {
         const auto at = std::find_if(found.cbegin(), found.cend(), [&table](const QString& name) {
             return name.compare(table.name, Qt::CaseInsensitive) == 0;
@@ -232,13 +255,12 @@ QString checkShape(const QSqlDatabase& db, const QList<TableShape>& tables)
         found.removeAt(int(at - found.cbegin()));
 
         QStringList columns;
-        query.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
-        query.addBindValue(table.name);
-        if (!query.exec())
-            return Database::describeFailure(Database::resultCode(query.lastError()));
+        SqliteStatement query(db, "SELECT name FROM pragma_table_info(?)");
+        query.bind(1, table.name);
         while (query.next())
-            columns << query.value(0).toString().toLower();
-        query.finish();
+            columns << query.text(0).toLower();
+        if (query.failed())
+            return Database::describeFailure(query.resultCode());
         for (const QString& column : table.columns)
             if (!columns.removeOne(column.toLower()))
                 return QStringLiteral("ستون %1 در جدول %2 نيست.")
@@ -285,17 +307,35 @@ int removeLeftovers(const QString& folder)
 
 QString prepare(const AppContext& context)
 {
-    // A second copy of the program must not take the copies the first one is writing.
-    if (SingleInstance* lock = context.instanceLock(); !lock || lock->acquire())
-        for (const QString& folder : {QFileInfo(context.mainDatabase()).absolutePath(),
-                                      context.programFolder(), context.backupFolder()})
-            removeLeftovers(folder);
+    removeOwnLeftovers(context);
     QString fault = prepareOne(context.mainDatabase(), mainTables(), &createMainDatabase);
     if (fault.isEmpty())
         fault = prepareOne(context.settingsDatabase(), settingsTables(), &createSettingsDatabase);
     if (fault.isEmpty())
         fault = prepareOne(context.logoDatabase(), logoTables(), &createLogoDatabase);
     return fault;
+}
+
+FoundFiles inspect(const AppContext& context)
+{
+    removeOwnLeftovers(context);
+    const struct
+    {
+        QString path;
+        QList<TableShape> tables;
+    } files[] = {{context.mainDatabase(), mainTables()},
+                 {context.settingsDatabase(), settingsTables()},
+                 {context.logoDatabase(), logoTables()}};
+    FoundFiles found;
+    for (const auto& file : files) {
+        if (!QFileInfo::exists(file.path))
+            return {FoundFiles::State::Missing, {}, {}};
+        const bool isMain = file.path == context.mainDatabase();
+        const QString fault = checkOwnFile(file.path, file.tables, isMain ? &found.themeRow : nullptr);
+        if (!fault.isEmpty())
+            return {FoundFiles::State::Unusable, unusableFile(file.path, fault), {}};
+    }
+    return found;
 }
 
 } // namespace DatabaseFiles

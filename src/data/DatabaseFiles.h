@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
 class AppContext;
+struct sqlite3;
 
 // The three database files of the program folder: created with their tables and shipped
 // contents when missing, checked when present. A file that exists but is not a usable
@@ -14,9 +14,29 @@ namespace DatabaseFiles {
 // Creates what is missing and checks what exists. Returns an empty text when all three are
 // usable, else a message for the user naming the file and the fault. When this process holds
 // the single-instance lock (or there is none), first removes the half-made copies a killed
-// backup, restore or creation left beside the databases. Opens connections of its own and
-// closes them, so it may run on any thread once the application object exists.
+// backup, restore or creation left beside the databases.
 QString prepare(const AppContext& context);
+
+// The stored theme row of the main database: the theme number as text and the clinic name.
+struct ThemeRow
+{
+    QString theme;
+    QString clinicName;
+};
+
+// What a start finds before anything is created: the three files usable (with the theme row
+// read, for the first main window), one of them missing (prepare() then makes it), or one
+// unusable (message names the file and the fault, as prepare() would). Opens connections of
+// SQLite's own and uses no Qt SQL object, so it may run on a thread of its own while the
+// application object is still being made.
+struct FoundFiles
+{
+    enum class State { Usable, Missing, Unusable };
+    State state = State::Usable;
+    QString message;
+    ThemeRow themeRow;
+};
+FoundFiles inspect(const AppContext& context);
 
 // Removes from a folder the files this program names while it writes a file whole: the
 // copies made beside a file (temporaryTemplate, with any journal SQLite kept beside them, and
@@ -40,7 +60,7 @@ QList<TableShape> logoTables();
 // Empty when the open database holds exactly these tables with exactly these columns (names
 // compared without regard to case; extra indexes allowed), and no trigger or view; else a
 // Persian message naming what is wrong.
-QString checkShape(const QSqlDatabase& db, const QList<TableShape>& tables);
+QString checkShape(sqlite3* db, const QList<TableShape>& tables);
 
 // Creates one main database file with its four tables and the shipped rows.
 bool createMainDatabase(const QString& path, QString* error = nullptr);

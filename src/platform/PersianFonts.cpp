@@ -25,13 +25,11 @@ void makeCurrent(const QByteArray& file)
 
 } // namespace
 
-ProgramFontSet::ProgramFontSet(const char* argv0)
+ProgramFontSet::ProgramFontSet(const QString& executableFolder)
 {
-    if (qEnvironmentVariableIsSet("FONTCONFIG_FILE") || !argv0)
+    if (qEnvironmentVariableIsSet("FONTCONFIG_FILE"))
         return;
-    // QCoreApplication is not there yet: the executable's folder comes from argv[0].
-    const QString folder = QFileInfo(QFile::decodeName(argv0)).absolutePath();
-    const QString config = QDir(folder).filePath(QStringLiteral("fonts.conf"));
+    const QString config = QDir(executableFolder).filePath(QStringLiteral("fonts.conf"));
     if (!QFileInfo::exists(config))
         return;
     const QByteArray file = QFile::encodeName(config);

@@ -41,7 +41,12 @@ private:
 
 int dress(Skin& skin, QWidget* window, const RecordView& themeRow, const QString& programFolder)
 {
-    return Theme::applyOnLoad(skin, window, themeRow.text(QStringLiteral("TH")), programFolder);
+    return dress(skin, window, themeRow.text(QStringLiteral("TH")), programFolder);
+}
+
+int dress(Skin& skin, QWidget* window, const QString& themeText, const QString& programFolder)
+{
+    return Theme::applyOnLoad(skin, window, themeText, programFolder);
 }
 
 void escapePresses(QWidget* window, QAbstractButton* button)

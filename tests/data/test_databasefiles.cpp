@@ -113,6 +113,64 @@ private slots:
         QVERIFY(!DatabaseFiles::checkMainDatabase(main).isEmpty());
     }
 
+    // The start's own look at the files, made before the application object exists: it
+    // creates nothing, reads the theme row of usable files, and refuses what prepare() refuses
+    // with the same message.
+    void inspectionAtStart_data()
+    {
+        QTest::addColumn<QString>("setUp");
+        QTest::addColumn<int>("state");
+        QTest::newRow("first start") << "none" << int(DatabaseFiles::FoundFiles::State::Missing);
+        QTest::newRow("settings file gone")
+            << "no settings" << int(DatabaseFiles::FoundFiles::State::Missing);
+        QTest::newRow("usable") << "usable" << int(DatabaseFiles::FoundFiles::State::Usable);
+        QTest::newRow("main file not a database")
+            << "garbage" << int(DatabaseFiles::FoundFiles::State::Unusable);
+        QTest::newRow("foreign table in the logo file")
+            << "foreign" << int(DatabaseFiles::FoundFiles::State::Unusable);
+    }
+    void inspectionAtStart()
+    {
+        QFETCH(QString, setUp);
+        QFETCH(int, state);
+        QTemporaryDir dir;
+        ScriptedDesktopServices services;
+        AppContext context(services, dir.path());
+        if (setUp != "none") {
+            QCOMPARE(DatabaseFiles::prepare(context), QString());
+            QSqlQuery update(Database::connection(context.mainDatabase()));
+            QVERIFY(update.exec("UPDATE Theme SET TH = '7', Name = 'Clinic O''Neil'"));
+            update = QSqlQuery();
+            QSqlQuery foreign(Database::connection(context.logoDatabase()));
+            if (setUp == "foreign")
+                QVERIFY(foreign.exec("CREATE TABLE Extra (x)"));
+            foreign = QSqlQuery();
+            for (const QString& file : {context.mainDatabase(), context.settingsDatabase(),
+                                        context.logoDatabase()})
+                Database::close(file);
+        }
+        if (setUp == "no settings")
+            QVERIFY(QFile::remove(context.settingsDatabase()));
+        if (setUp == "garbage") {
+            QFile file(context.mainDatabase());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("not a database at all");
+        }
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+        const QByteArray mainBefore = contents(context.mainDatabase());
+
+        const DatabaseFiles::FoundFiles found = DatabaseFiles::inspect(context);
+        QCOMPARE(int(found.state), state);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+        QCOMPARE(contents(context.mainDatabase()), mainBefore);
+        if (found.state == DatabaseFiles::FoundFiles::State::Usable) {
+            QCOMPARE(found.themeRow.theme, QString("7"));
+            QCOMPARE(found.themeRow.clinicName, QString("Clinic O'Neil"));
+        }
+        if (found.state == DatabaseFiles::FoundFiles::State::Unusable)
+            QCOMPARE(found.message, DatabaseFiles::prepare(context));
+    }
+
     // Copies a killed backup, restore or creation left behind go at the next start; files of
     // the user's that merely look alike stay.
     void leftoversGoAtStart()
