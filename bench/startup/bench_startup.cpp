@@ -2,7 +2,9 @@
 // whose databases exist (as on every start after the first), timed to its first full frame
 // on an X display, against the floor: a separate minimal Qt Widgets program showing one
 // window of the same size. Both are fresh processes on the same private Xvfb, interleaved.
-// Goal: the main window within 1.3 times the floor (medians).
+// Goal: the main window within 1.3 times the floor (medians). A third program, interleaved
+// with the two, shows only the main window's captions in the program's fonts: what drawing
+// the texts costs by itself (a reference, not a floor).
 //
 //   bench_startup [runs]     (default 15 of each)
 #include "FirstFrame.h"
@@ -50,6 +52,8 @@ int main(int argc, char* argv[])
     }
     const std::string korvelind = QDir(folder.path()).filePath("Korvelind").toStdString();
     const std::string floorProgram = BENCH_STARTUP_FLOOR;
+    const std::string textsProgram = BENCH_STARTUP_TEXTS;
+    const std::vector<std::string> fontSet{QDir(folder.path()).filePath("fonts.conf").toStdString()};
     const std::string where = folder.path().toStdString();
     // A killed program leaves its lock behind; a user's next start finds none.
     const QString lock = QDir(folder.path()).filePath(QStringLiteral("Korvelind.lock"));
@@ -62,25 +66,32 @@ int main(int argc, char* argv[])
     // First starts: Korvelind creates its databases; both programs' files reach the cache.
     for (int warm = 0; warm < 2; ++warm) {
         display.run(floorProgram, {}, where);
+        display.run(textsProgram, fontSet, where);
         display.run(korvelind, {}, where);
         QFile::remove(lock);
     }
-    std::vector<double> ours, floor;
+    std::vector<double> ours, floor, texts;
     for (int i = 0; i < runs; ++i) {
         floor.push_back(display.run(floorProgram, {}, where));
+        texts.push_back(display.run(textsProgram, fontSet, where));
         ours.push_back(display.run(korvelind, {}, where));
         QFile::remove(lock);
     }
-    if (*std::min_element(ours.begin(), ours.end()) < 0
-        || *std::min_element(floor.begin(), floor.end()) < 0) {
-        std::printf("a program showed no full frame\n");
-        return 1;
-    }
+    for (const std::vector<double>* times : {&ours, &floor, &texts})
+        if (*std::min_element(times->begin(), times->end()) < 0) {
+            std::printf("a program showed no full frame\n");
+            return 1;
+        }
+    const auto show = [](const char* what, const std::vector<double>& times) {
+        std::printf("%-34s median %6.1f ms  (min %6.1f)\n", what, median(times),
+                    *std::min_element(times.begin(), times.end()));
+    };
+    show("floor (minimal Qt window)", floor);
+    show("reference (the captions alone)", texts);
+    show("Korvelind main window", ours);
     const double ratio = median(ours) / median(floor);
-    std::printf("floor (minimal Qt window)  median %6.1f ms  (min %6.1f)\n", median(floor),
-                *std::min_element(floor.begin(), floor.end()));
-    std::printf("Korvelind main window      median %6.1f ms  (min %6.1f)\n", median(ours),
-                *std::min_element(ours.begin(), ours.end()));
+    std::printf("captions alone / floor %.2f; Korvelind / captions alone %.2f\n",
+                median(texts) / median(floor), median(ours) / median(texts));
     std::printf("ratio %.2f (goal <= 1.30) %s, %d runs each, interleaved\n", ratio,
                 ratio <= 1.3 ? "MET" : "NOT MET", runs);
     return 0;
