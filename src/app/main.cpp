@@ -10,15 +10,13 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QThread>
 
-#include <future>
 #include <optional>
 
 int main(int argc, char* argv[])
 {
     const QString executableFolder = ProgramFolder::executableFolder(argc > 0 ? argv[0] : nullptr);
-    PersianFonts::ProgramFontSet fontSet(executableFolder);
+    PersianFonts::useProgramFontSet(executableFolder);
     // Named before the application object: an installed copy's per-user folder bears the name.
     QCoreApplication::setApplicationName(QStringLiteral("Korvelind"));
 
@@ -29,20 +27,15 @@ int main(int argc, char* argv[])
     SingleInstance instance(QDir(folder).filePath(QStringLiteral("Korvelind.lock")));
     context.setInstanceLock(&instance);
 
-    // The database files are checked, and the theme row read, on a thread of their own while
-    // the application connects to the display. This thread is made Qt's main thread first, so
-    // the objects the check creates (files) belong to a thread of their own.
-    QThread::currentThread();
-    std::future<DatabaseFiles::FoundFiles> filesFound =
-        std::async(std::launch::async, [&context] { return DatabaseFiles::inspect(context); });
+    // The database files are checked, and the theme row read, through SQLite's own calls: no
+    // Qt SQL driver is loaded before the first window is on screen.
+    const DatabaseFiles::FoundFiles found = DatabaseFiles::inspect(context);
 
     QApplication app(argc, argv);
-    fontSet.wait();
     QApplication::setLayoutDirection(Qt::RightToLeft);
     PersianFonts::install();
     QtTranslations::installPersian(app);
 
-    const DatabaseFiles::FoundFiles found = filesFound.get();
     std::optional<DatabaseFiles::ThemeRow> themeRow;
     QString fault;
     switch (found.state) {

@@ -6,8 +6,7 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 // One statement on a connection of SQLite's C API, finalized when it goes out of scope: for
-// short reads (checks, pragmas) on a SqliteFile, with no Qt SQL object involved, so that they
-// may run on any thread.
+// short reads (checks, pragmas) on a SqliteFile, with no Qt SQL driver involved.
 class SqliteStatement
 {
 public:

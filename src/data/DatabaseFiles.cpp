@@ -96,8 +96,8 @@ void removeDeadJournal(sqlite3* db, const QString& path)
 }
 
 // At start the program's own files are checked on connections of SQLite's own, which need no
-// application object, so the check can run on a thread of its own while the program starts.
-// The theme row is read on the same connection when asked for.
+// application object and no Qt SQL driver. The theme row is read on the same connection when
+// asked for.
 QString checkOwnFile(const QString& path, const QList<TableShape>& tables,
                      ThemeRow* themeRow = nullptr)
 {

@@ -27,8 +27,7 @@ struct ThemeRow
 // What a start finds before anything is created: the three files usable (with the theme row
 // read, for the first main window), one of them missing (prepare() then makes it), or one
 // unusable (message names the file and the fault, as prepare() would). Opens connections of
-// SQLite's own and uses no Qt SQL object, so it may run on a thread of its own while the
-// application object is still being made.
+// SQLite's own and loads no Qt SQL driver, so it needs no application object.
 struct FoundFiles
 {
     enum class State { Usable, Missing, Unusable };

@@ -9,23 +9,7 @@
 
 namespace PersianFonts {
 
-namespace {
-
-// Parses the file and builds the font set (reading the font caches of the listed folders),
-// then makes it current. The configuration stays for the program's whole life.
-void makeCurrent(const QByteArray& file)
-{
-    FcConfig* own = FcConfigCreate();
-    if (!own)
-        return;
-    if (!FcConfigParseAndLoad(own, reinterpret_cast<const FcChar8*>(file.constData()), FcTrue)
-        || !FcConfigBuildFonts(own) || !FcConfigSetCurrent(own))
-        FcConfigDestroy(own);
-}
-
-} // namespace
-
-ProgramFontSet::ProgramFontSet(const QString& executableFolder)
+void useProgramFontSet(const QString& executableFolder)
 {
     if (qEnvironmentVariableIsSet("FONTCONFIG_FILE"))
         return;
@@ -33,23 +17,17 @@ ProgramFontSet::ProgramFontSet(const QString& executableFolder)
     if (!QFileInfo::exists(config))
         return;
     const QByteArray file = QFile::encodeName(config);
-    // Set before any thread runs, for anything that starts the font system on its own.
     qputenv("FONTCONFIG_FILE", file);
     // Made the current configuration here, the font system starts from this file alone; left
     // to itself, it would first read every configuration template it ships (some forty files
     // that only describe the rules to listing tools) at the first text of every start.
-    m_building = std::thread(makeCurrent, file);
-}
-
-ProgramFontSet::~ProgramFontSet()
-{
-    wait();
-}
-
-void ProgramFontSet::wait()
-{
-    if (m_building.joinable())
-        m_building.join();
+    // The configuration stays for the program's whole life.
+    FcConfig* own = FcConfigCreate();
+    if (!own)
+        return;
+    if (!FcConfigParseAndLoad(own, reinterpret_cast<const FcChar8*>(file.constData()), FcTrue)
+        || !FcConfigBuildFonts(own) || !FcConfigSetCurrent(own))
+        FcConfigDestroy(own);
 }
 
 void install()
