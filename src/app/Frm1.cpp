@@ -68,7 +68,8 @@ const QString plainBannerLook =
 
 } // namespace
 
-Frm1::Frm1(AppContext& context, QWidget* parent)
+Frm1::Frm1(AppContext& context, const std::optional<DatabaseFiles::ThemeRow>& stored,
+           QWidget* parent)
     // Fixed single border with a close box only, so the desktop can move and close it.
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
@@ -99,7 +100,17 @@ Frm1::Frm1(AppContext& context, QWidget* parent)
     setFixedSize(Twips::toPixels(10035), Twips::toPixels(8160));
     setMouseTracking(true);
 
-    SkinLabel1 = new SkinLabel(QString(), this);
+    // The theme row read at start serves the first window; later ones read their own view.
+    const DatabaseFiles::ThemeRow themeRow =
+        stored ? *stored
+               : DatabaseFiles::ThemeRow{Adodc1->text(QStringLiteral("TH")),
+                                         Adodc1->text(QStringLiteral("Name"))};
+    // Dressed before its controls exist, each control takes the skin as it is made instead of
+    // being restyled afterwards (most of a millisecond at every start).
+    SkinnedWindow::dress(Skin1, this, themeRow.theme, m_context.programFolder());
+
+    // Until the clinic panel is built, the title line shows the stored name.
+    SkinLabel1 = new SkinLabel(themeRow.clinicName, this);
     SkinLabel1->setObjectName(QStringLiteral("SkinLabel1"));
     SkinLabel1->setAlignment(Qt::AlignCenter);
     QFont titleFont(QStringLiteral("B Titr"), 16, QFont::Bold);
@@ -121,6 +132,10 @@ Frm1::Frm1(AppContext& context, QWidget* parent)
 
     buildMenu();
     buildLinks();
+    // A widget's own style sheet outranks the window's, so the plain look is set only when no
+    // skin dresses the two.
+    CmdHelp->setStyleSheet(Skin1.isLoaded() ? QString() : plainHelpLook);
+    Picture1->setStyleSheet(Skin1.isLoaded() ? QString() : plainBannerLook);
 }
 
 DesktopServices& Frm1::services() const
@@ -236,9 +251,9 @@ Frm1* Frm1::showNew(AppContext& context)
     return loadAndShow(new Frm1(context));
 }
 
-Frm1* Frm1::loadAndShow(Frm1* window, const std::optional<DatabaseFiles::ThemeRow>& stored)
+Frm1* Frm1::loadAndShow(Frm1* window)
 {
-    if (!window->formLoad(stored)) {
+    if (!window->formLoad()) {
         window->setExitMode(ExitMode::Silent);
         window->deleteLater();
         return nullptr;
@@ -247,7 +262,7 @@ Frm1* Frm1::loadAndShow(Frm1* window, const std::optional<DatabaseFiles::ThemeRo
     return window;
 }
 
-bool Frm1::formLoad(const std::optional<DatabaseFiles::ThemeRow>& stored)
+bool Frm1::formLoad()
 {
     if (SingleInstance* lock = m_context.instanceLock(); lock && !lock->acquire()) {
         services().messageBox(this, QStringLiteral("برنامه در حال اجراست"),
@@ -259,18 +274,6 @@ bool Frm1::formLoad(const std::optional<DatabaseFiles::ThemeRow>& stored)
     SkinLabel9->setText(QStringLiteral("%1 %2.%3").arg(AppContext::programTitle())
                             .arg(AppContext::versionMajor).arg(AppContext::versionMinor));
     Twips::move(this, 2340, 765);
-    // The theme row read at start serves the first window; later ones open their own view.
-    const DatabaseFiles::ThemeRow themeRow =
-        stored ? *stored
-               : DatabaseFiles::ThemeRow{Adodc1->text(QStringLiteral("TH")),
-                                         Adodc1->text(QStringLiteral("Name"))};
-    // Until the clinic panel is built, the title line shows the stored name.
-    SkinLabel1->setText(themeRow.clinicName);
-    SkinnedWindow::dress(Skin1, this, themeRow.theme, m_context.programFolder());
-    // A widget's own style sheet outranks the window's, so the plain look is set only when no
-    // skin dresses the two.
-    CmdHelp->setStyleSheet(Skin1.isLoaded() ? QString() : plainHelpLook);
-    Picture1->setStyleSheet(Skin1.isLoaded() ? QString() : plainBannerLook);
     setExitMode(ExitMode::AskToLeave);
     return true;
 }

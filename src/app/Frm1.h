@@ -31,14 +31,17 @@ class Frm1 : public QWidget
     // Named so that a test can close any main window without the exit confirmation.
     Q_PROPERTY(ExitMode exitMode READ exitMode WRITE setExitMode)
 public:
-    explicit Frm1(AppContext& context, QWidget* parent = nullptr);
+    // Builds the window dressed in the stored theme, with the stored clinic name on the title
+    // line: from the theme row when it was read already, else from its own view.
+    explicit Frm1(AppContext& context,
+                  const std::optional<DatabaseFiles::ThemeRow>& stored = std::nullopt,
+                  QWidget* parent = nullptr);
 
     // Creates, loads and shows a new main window; nullptr when a second copy was refused.
     static Frm1* showNew(AppContext& context);
-    // Loads and shows a main window built beforehand, with the theme row when it was read
-    // already; nullptr (and the window deleted later) when a second copy was refused.
-    static Frm1* loadAndShow(Frm1* window,
-                             const std::optional<DatabaseFiles::ThemeRow>& stored = {});
+    // Loads and shows a main window built beforehand; nullptr (and the window deleted later)
+    // when a second copy was refused.
+    static Frm1* loadAndShow(Frm1* window);
 
     // What closing the main window leads to: the exit confirmation, or nothing more (another
     // window takes over, or a second copy was refused).
@@ -47,9 +50,9 @@ public:
     ExitMode exitMode() const { return m_exitMode; }
     void setExitMode(ExitMode mode) { m_exitMode = mode; }
 
-    // The load steps: second-copy refusal, version label, place, title line, theme, asking to
-    // leave. False when the program must end (a copy is already running).
-    bool formLoad(const std::optional<DatabaseFiles::ThemeRow>& stored = {});
+    // The load steps: second-copy refusal, version label, place, asking to leave. False when
+    // the program must end (a copy is already running).
+    bool formLoad();
     // Hides the panels and, when IDE has rows, re-reads the registration views.
     void panelReset();
     // Shows the exit confirmation (one per main window) at a place in twips.
@@ -58,8 +61,7 @@ public:
     AppContext& context() const { return m_context; }
     DesktopServices& services() const;
 
-    // Record views, each opened the first time it is used (the theme row by the load: theme,
-    // title line) and dropped with the window.
+    // Record views, each opened the first time it is used and dropped with the window.
     OnFirstUse<BoundRecordView> Adodc1;  // Theme: TH, Name, Adress
     OnFirstUse<BoundRecordView> Adodc2;  // IDE: registration
     OnFirstUse<BoundRecordView> Adodc3;  // Answer: any subject registered? new answer row

@@ -57,7 +57,7 @@ int main(int argc, char* argv[])
 
     LastWindow::endProgramWhenNoneShown(services);
     context.setMainWindowFactory([&context] { Frm1::showNew(context); });
-    if (!Frm1::loadAndShow(new Frm1(context), themeRow))
+    if (!Frm1::loadAndShow(new Frm1(context, themeRow)))
         return 0;
     return app.exec();
 }
