@@ -299,9 +299,14 @@ int removeLeftovers(const QString& folder)
     int removed = 0;
     const QStringList entries =
         dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries)
+    for (const QString& entry : entries) {
+        // Only a hidden name or a creation can be ours; the pattern, whose first use compiles
+        // it, is asked about those alone (a start usually finds none).
+        if (!entry.startsWith(QLatin1Char('.')) && !entry.contains(QLatin1String(".creating")))
+            continue;
         if (ours.match(entry).hasMatch() && QFile::remove(dir.filePath(entry)))
             ++removed;
+    }
     return removed;
 }
 
