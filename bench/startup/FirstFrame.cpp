@@ -294,6 +294,20 @@ double FirstFrame::run(const std::string& program, const std::vector<std::string
     waitpid(child, nullptr, 0);
     for (auto& [window, watched] : windows)
         XFixesDestroyRegion(m_display, watched.drawn);
+    // The server tears the ended program's windows down after it sees the connection close;
+    // the next program starts only when that is done, so that no run pays for the one before.
+    const double teardownEnd = nowMs() + 2000;
+    while (!windows.empty() && nowMs() < teardownEnd) {
+        if (!XPending(m_display)) {
+            pollfd p{connection, POLLIN, 0};
+            poll(&p, 1, 10);
+            continue;
+        }
+        XEvent event;
+        XNextEvent(m_display, &event);
+        if (event.type == DestroyNotify)
+            windows.erase(event.xdestroywindow.window);
+    }
     XSync(m_display, True); // drops the events of the ended program
     return result;
 }

@@ -6,7 +6,11 @@
 // with the two, shows only the main window's captions in the program's fonts: what drawing
 // the texts costs by itself (a reference, not a floor).
 //
-//   bench_startup [runs]     (default 15 of each)
+//   bench_startup [runs] [another-Korvelind]
+//
+// runs defaults to 15 of each. Another Korvelind executable (an earlier build, say) is copied
+// into the same program folder and run interleaved with the others, to compare two builds
+// within one run.
 #include "FirstFrame.h"
 #include "Median.h"
 
@@ -55,6 +59,16 @@ int main(int argc, char* argv[])
     const std::string textsProgram = BENCH_STARTUP_TEXTS;
     const std::vector<std::string> fontSet{QDir(folder.path()).filePath("fonts.conf").toStdString()};
     const std::string where = folder.path().toStdString();
+    std::string another;
+    if (argc > 2) {
+        const QString copy = QDir(folder.path()).filePath(QStringLiteral("Korvelind-another"));
+        if (!QFile::copy(QString::fromLocal8Bit(argv[2]), copy)
+            || !QFile::setPermissions(copy, QFileDevice::ExeOwner | QFileDevice::ReadOwner)) {
+            std::fprintf(stderr, "cannot copy %s\n", argv[2]);
+            return 1;
+        }
+        another = copy.toStdString();
+    }
     // A killed program leaves its lock behind; a user's next start finds none.
     const QString lock = QDir(folder.path()).filePath(QStringLiteral("Korvelind.lock"));
 
@@ -70,12 +84,22 @@ int main(int argc, char* argv[])
         display.run(korvelind, {}, where);
         QFile::remove(lock);
     }
-    std::vector<double> ours, floor, texts;
+    std::vector<double> ours, floor, texts, theirs;
     for (int i = 0; i < runs; ++i) {
         floor.push_back(display.run(floorProgram, {}, where));
         texts.push_back(display.run(textsProgram, fontSet, where));
         ours.push_back(display.run(korvelind, {}, where));
         QFile::remove(lock);
+        if (!another.empty()) {
+            theirs.push_back(display.run(another, {}, where));
+            QFile::remove(lock);
+        }
+    }
+    if (!another.empty()) {
+        std::printf("another build: median %.1f ms, %.3f times this build's\n", median(theirs),
+                    median(theirs) / median(ours));
+        if (*std::min_element(theirs.begin(), theirs.end()) < 0)
+            std::printf("another build showed no full frame in some runs\n");
     }
     for (const std::vector<double>* times : {&ours, &floor, &texts})
         if (*std::min_element(times->begin(), times->end()) < 0) {
