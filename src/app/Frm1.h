@@ -82,7 +82,6 @@ public:
     QPushButton* Command17;
     QPushButton* Command6;
 
-
     SkinLabel* SkinLabel1; // title line: the clinic name
     SkinLabel* SkinLabel9; // version
     SkinLabel* SkinLabel2; // hint bar

@@ -335,8 +335,8 @@ FoundFiles inspect(const AppContext& context)
     for (const auto& file : files) {
         if (!QFileInfo::exists(file.path))
             return {FoundFiles::State::Missing, {}, {}};
-        const bool isMain = file.path == context.mainDatabase();
-        const QString fault = checkOwnFile(file.path, file.tables, isMain ? &found.themeRow : nullptr);
+        ThemeRow* themeRow = file.path == context.mainDatabase() ? &found.themeRow : nullptr;
+        const QString fault = checkOwnFile(file.path, file.tables, themeRow);
         if (!fault.isEmpty())
             return {FoundFiles::State::Unusable, unusableFile(file.path, fault), {}};
     }
