@@ -1,8 +1,9 @@
 """Choosing a theme: the confirmation brings the main window back, and the next start of the
-program shows the chosen skin. The main window has a fixed border with a close box, the
-confirmation stays out of the task bar."""
+program shows the chosen skin and the stored clinic name on the title line. The main window
+has a fixed border with a close box, the confirmation stays out of the task bar."""
 import os
 import re
+import sqlite3
 
 import desktop as d
 import journey_leaving as leaving
@@ -11,6 +12,7 @@ from program import Program, main_database, rows
 
 THEME = 3
 THEME_FILE = "galaxy.skn"
+CLINIC = "کلينيک آرامش"
 
 
 def skin_background(folder):
@@ -48,10 +50,15 @@ def run(context):
             "theme %r stored" % rows(database, "SELECT TH FROM Theme")[0][0])
     leaving.click_picture(program, leaving.leave(program, "button"), leaving.CONFIRM)
     leaving.ends_within(program, 2.0, "leaving after the theme change")
+    # Stored while the program is closed, as another copy or a restore would leave it.
+    with sqlite3.connect(database) as connection:
+        connection.execute("UPDATE Theme SET Name = ?", (CLINIC,))
+    connection.close()
 
     program = Program(folder, "Korvelind", context.env)
     main = leaving.main_window(program)
     d.wait_for("the main window in the chosen theme",
                lambda: window_background(program, main) == wanted, timeout=10)
+    program.window_with("label", name_is=CLINIC)
     leaving.click_picture(program, leaving.leave(program, "button"), leaving.CONFIRM)
     leaving.ends_within(program, 2.0, "leaving in the new theme")
