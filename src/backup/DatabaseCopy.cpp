@@ -4,6 +4,7 @@
 #include "DatabaseFiles.h"
 #include "EventPassClock.h"
 #include "SqliteFile.h"
+#include "SqliteStatement.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,32 +130,15 @@ sqlite3_file* mainFile(sqlite3* db)
 
 qint64 pragmaNumber(sqlite3* db, const char* sql)
 {
-    sqlite3_stmt* statement = nullptr;
-    qint64 value = -1;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK
-        && sqlite3_step(statement) == SQLITE_ROW)
-        value = sqlite3_column_int64(statement, 0);
-    sqlite3_finalize(statement);
-    return value;
-}
-
-QString journalMode(sqlite3* db)
-{
-    sqlite3_stmt* statement = nullptr;
-    QString mode;
-    if (sqlite3_prepare_v2(db, "PRAGMA main.journal_mode", -1, &statement, nullptr) == SQLITE_OK
-        && sqlite3_step(statement) == SQLITE_ROW)
-        mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)))
-                   .toLower();
-    sqlite3_finalize(statement);
-    return mode;
+    SqliteStatement pragma(db, sql);
+    return pragma.next() ? pragma.text(0).toLongLong() : -1;
 }
 
 // True when the bytes of the file are the database: not in WAL mode (where committed pages
 // may still sit in the "-wal"), and the header says rollback journal.
 bool bytesAreWhole(sqlite3* db, sqlite3_file* file)
 {
-    if (journalMode(db) == QLatin1String("wal"))
+    if (journalModeOf(db) == QLatin1String("wal"))
         return false;
     unsigned char header[100];
     if (file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK)

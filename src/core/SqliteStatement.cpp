@@ -42,3 +42,9 @@ bool SqliteStatement::failed() const
 {
     return m_rc != SQLITE_OK && m_rc != SQLITE_ROW && m_rc != SQLITE_DONE;
 }
+
+QString journalModeOf(sqlite3* db)
+{
+    SqliteStatement mode(db, "PRAGMA main.journal_mode");
+    return mode.next() ? mode.text(0).toLower() : QString();
+}

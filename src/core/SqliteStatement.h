@@ -29,3 +29,7 @@ private:
     sqlite3_stmt* m_statement = nullptr;
     int m_rc;
 };
+
+// The journal mode of a connection's main database in lower case ("delete", "wal", ...);
+// empty when it cannot be read.
+QString journalModeOf(sqlite3* db);

@@ -84,8 +84,7 @@ void removeDeadJournal(sqlite3* db, const QString& path)
     const QString journal = path + QStringLiteral("-journal");
     if (!QFileInfo::exists(journal))
         return;
-    SqliteStatement mode(db, "PRAGMA journal_mode");
-    if (!mode.next() || mode.text(0).toLower() != QLatin1String("delete"))
+    if (journalModeOf(db) != QLatin1String("delete"))
         return;
     sqlite3_busy_timeout(db, 0);
     if (sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK) {
@@ -138,6 +137,21 @@ QString prepareOne(const QString& path, const QList<TableShape>& tables,
     }
     fault = checkOwnFile(path, tables);
     return fault.isEmpty() ? QString() : unusableFile(path, fault);
+}
+
+// The three database files of the program folder, in the order they are made and checked.
+struct OwnFile
+{
+    QString path;
+    QList<TableShape> tables;
+    bool (*create)(const QString&, QString*);
+};
+
+QList<OwnFile> ownFiles(const AppContext& context)
+{
+    return {{context.mainDatabase(), mainTables(), &createMainDatabase},
+            {context.settingsDatabase(), settingsTables(), &createSettingsDatabase},
+            {context.logoDatabase(), logoTables(), &createLogoDatabase}};
 }
 
 // A second copy of the program must not take the copies the first one is writing.
@@ -313,26 +327,17 @@ int removeLeftovers(const QString& folder)
 QString prepare(const AppContext& context)
 {
     removeOwnLeftovers(context);
-    QString fault = prepareOne(context.mainDatabase(), mainTables(), &createMainDatabase);
-    if (fault.isEmpty())
-        fault = prepareOne(context.settingsDatabase(), settingsTables(), &createSettingsDatabase);
-    if (fault.isEmpty())
-        fault = prepareOne(context.logoDatabase(), logoTables(), &createLogoDatabase);
-    return fault;
+    for (const OwnFile& file : ownFiles(context))
+        if (const QString fault = prepareOne(file.path, file.tables, file.create); !fault.isEmpty())
+            return fault;
+    return QString();
 }
 
 FoundFiles inspect(const AppContext& context)
 {
     removeOwnLeftovers(context);
-    const struct
-    {
-        QString path;
-        QList<TableShape> tables;
-    } files[] = {{context.mainDatabase(), mainTables()},
-                 {context.settingsDatabase(), settingsTables()},
-                 {context.logoDatabase(), logoTables()}};
     FoundFiles found;
-    for (const auto& file : files) {
+    for (const OwnFile& file : ownFiles(context)) {
         if (!QFileInfo::exists(file.path))
             return {FoundFiles::State::Missing, {}, {}};
         ThemeRow* themeRow = file.path == context.mainDatabase() ? &found.themeRow : nullptr;
