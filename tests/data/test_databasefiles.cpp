@@ -179,9 +179,6 @@ private slots:
         ScriptedDesktopServices services;
         AppContext context(services, dir.path());
         QCOMPARE(DatabaseFiles::prepare(context), QString());
-        Database::close(context.mainDatabase());
-        Database::close(context.settingsDatabase());
-        Database::close(context.logoDatabase());
         QDir().mkpath(context.backupFolder());
         const QString dbFolder = QFileInfo(context.mainDatabase()).absolutePath();
         const QStringList ours = {
@@ -215,7 +212,6 @@ private slots:
         ScriptedDesktopServices services;
         AppContext context(services, dir.path());
         QCOMPARE(DatabaseFiles::prepare(context), QString());
-        Database::close(context.mainDatabase());
         // Another program holds an exclusive lock on the main database.
         QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
         other.setDatabaseName(context.mainDatabase());
