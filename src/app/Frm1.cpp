@@ -262,15 +262,22 @@ Frm1* Frm1::loadAndShow(Frm1* window)
     return window;
 }
 
+bool Frm1::refuseSecondCopy(AppContext& context, QWidget* owner)
+{
+    SingleInstance* lock = context.instanceLock();
+    if (!lock || lock->acquire())
+        return false;
+    context.services().messageBox(owner, QStringLiteral("برنامه در حال اجراست"),
+                                  QStringLiteral("Warnnig"), DesktopServices::Icon::Information,
+                                  DesktopServices::Buttons::Ok);
+    context.services().endProgram(0);
+    return true;
+}
+
 bool Frm1::formLoad()
 {
-    if (SingleInstance* lock = m_context.instanceLock(); lock && !lock->acquire()) {
-        services().messageBox(this, QStringLiteral("برنامه در حال اجراست"),
-                              QStringLiteral("Warnnig"), DesktopServices::Icon::Information,
-                              DesktopServices::Buttons::Ok);
-        services().endProgram(0);
+    if (refuseSecondCopy(m_context, this))
         return false;
-    }
     SkinLabel9->setText(QStringLiteral("%1 %2.%3").arg(AppContext::programTitle())
                             .arg(AppContext::versionMajor).arg(AppContext::versionMinor));
     Twips::move(this, 2340, 765);

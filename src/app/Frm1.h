@@ -43,6 +43,11 @@ public:
     // when a second copy was refused.
     static Frm1* loadAndShow(Frm1* window);
 
+    // When another copy runs in the program folder (the lock is not granted): the message that
+    // says so, shown over owner, and the program asked to end; true then. The start asks this
+    // before it touches any file, and every main window's load asks it again.
+    static bool refuseSecondCopy(AppContext& context, QWidget* owner);
+
     // What closing the main window leads to: the exit confirmation, or nothing more (another
     // window takes over, or a second copy was refused).
     enum class ExitMode { AskToLeave, Silent };

@@ -1,7 +1,10 @@
 #include "AppContext.h"
 #include "DatabaseFiles.h"
+#include "DatabaseNames.h"
 #include "Frm1.h"
 #include "LastWindow.h"
+#include "OwnFilesPrivacy.h"
+#include "OwnerOnly.h"
 #include "PersianFonts.h"
 #include "ProgramFolder.h"
 #include "QtDesktopServices.h"
@@ -13,45 +16,79 @@
 
 #include <optional>
 
+namespace {
+
+void showFault(DesktopServices& services, const QString& fault)
+{
+    services.messageBox(nullptr, fault, AppContext::programTitle(),
+                        DesktopServices::Icon::Critical, DesktopServices::Buttons::Ok);
+}
+
+// The start's look at the program's own files, once this copy holds the lock.
+DatabaseFiles::FoundFiles checkOwnFiles(const AppContext& context, bool perUserFolder)
+{
+    OwnFilesPrivacy::tightenAtStart(context, perUserFolder);
+    return DatabaseFiles::inspect(context);
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    // Before any file is made: the databases, backups and exports hold subject data.
+    OwnerOnly::restrictCreation();
     const QString executableFolder = ProgramFolder::executableFolder(argc > 0 ? argv[0] : nullptr);
     PersianFonts::useProgramFontSet(executableFolder);
     // Named before the application object: an installed copy's per-user folder bears the name.
     QCoreApplication::setApplicationName(QStringLiteral("Korvelind"));
 
     QtDesktopServices services;
-    const QString folder = ProgramFolder::prepare(executableFolder);
+    const ProgramFolder::Prepared place =
+        ProgramFolder::prepare(executableFolder, DatabaseNames::all());
+    const QString& folder = place.folder;
     QDir::setCurrent(folder);
     AppContext context(services, folder);
-    SingleInstance instance(QDir(folder).filePath(QStringLiteral("Korvelind.lock")));
+    SingleInstance instance(folder);
     context.setInstanceLock(&instance);
 
-    // The database files are checked, and the theme row read, through SQLite's own calls: no
-    // Qt SQL driver is loaded before the first window is on screen.
-    const DatabaseFiles::FoundFiles found = DatabaseFiles::inspect(context);
+    // A second copy is refused before any database file is read, made or changed. The files
+    // are checked, and the theme row read, through SQLite's own calls: no Qt SQL driver is
+    // loaded before the first window is on screen.
+    const bool alone = place.fault.isEmpty() && instance.acquire();
+    const bool perUserFolder = folder != executableFolder;
+    std::optional<DatabaseFiles::FoundFiles> found;
+    if (alone)
+        found = checkOwnFiles(context, perUserFolder);
 
     QApplication app(argc, argv);
     QApplication::setLayoutDirection(Qt::RightToLeft);
     PersianFonts::install();
     QtTranslations::installPersian(app);
 
+    if (!place.fault.isEmpty()) {
+        showFault(services, place.fault);
+        return 1;
+    }
+    if (Frm1::refuseSecondCopy(context, nullptr))
+        return 0;
+    if (!found) // the other copy ended in the meantime
+        found = checkOwnFiles(context, perUserFolder);
+
     std::optional<DatabaseFiles::ThemeRow> themeRow;
     QString fault;
-    switch (found.state) {
+    switch (found->state) {
     case DatabaseFiles::FoundFiles::State::Usable:
-        themeRow = found.themeRow;
+        themeRow = found->themeRow;
         break;
     case DatabaseFiles::FoundFiles::State::Missing:
         fault = DatabaseFiles::prepare(context); // makes what is missing, checks the rest
         break;
     case DatabaseFiles::FoundFiles::State::Unusable:
-        fault = found.message;
+        fault = found->message;
         break;
     }
     if (!fault.isEmpty()) {
-        services.messageBox(nullptr, fault, AppContext::programTitle(),
-                            DesktopServices::Icon::Critical, DesktopServices::Buttons::Ok);
+        showFault(services, fault);
         return 1;
     }
 

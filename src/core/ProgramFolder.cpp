@@ -1,24 +1,61 @@
 #include "ProgramFolder.h"
 
+#include "ProgramFolderTexts.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
+
 namespace ProgramFolder {
 
 namespace {
-bool isWritable(const QString& folder)
-{
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".write-probe-XXXXXX")));
-    return probe.open();
-}
-} // namespace
 
-QString prepare(const QString& executableFolder)
+// Zero when a file can be made in the folder, else the system's error number.
+int writeRefusal(const QString& folder)
 {
-    if (isWritable(executableFolder))
-        return executableFolder;
+#ifdef Q_OS_WIN
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".write-probe-XXXXXX")));
+    return probe.open() ? 0 : EACCES;
+#else
+    QByteArray name = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".write-probe-XXXXXX")));
+    const int handle = ::mkstemp(name.data());
+    if (handle < 0)
+        return errno ? errno : EACCES;
+    ::close(handle);
+    ::unlink(name.constData());
+    return 0;
+#endif
+}
+
+QString describeRefusal(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return ProgramFolderTexts::noPermission();
+    case EROFS:
+        return ProgramFolderTexts::readOnlyDisk();
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return ProgramFolderTexts::diskFull();
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+QString perUserFolder(const QString& executableFolder)
+{
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(data);
     const QDir shipped(executableFolder);
@@ -30,6 +67,26 @@ QString prepare(const QString& executableFolder)
             QFile::copy(skin.absoluteFilePath(), target);
     }
     return data;
+}
+
+} // namespace
+
+Prepared prepare(const QString& executableFolder, const QStringList& databaseFiles)
+{
+    const int refusal = writeRefusal(executableFolder);
+    if (refusal == 0)
+        return {executableFolder, QString()};
+    for (const QString& file : databaseFiles)
+        if (QFileInfo::exists(QDir(executableFolder).filePath(file)))
+            return {executableFolder, ProgramFolderTexts::folderNotWritable(
+                                          QDir::toNativeSeparators(executableFolder),
+                                          describeRefusal(refusal))};
+    return {perUserFolder(executableFolder), QString()};
+}
+
+QString prepare(const QString& executableFolder)
+{
+    return prepare(executableFolder, {}).folder;
 }
 
 QString executableFolder(const char* argv0)

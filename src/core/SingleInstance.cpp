@@ -1,7 +1,6 @@
 #include "SingleInstance.h"
 
-#include <QByteArray>
-#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 #ifdef Q_OS_WIN
@@ -12,8 +11,8 @@
 #include <unistd.h>
 #endif
 
-SingleInstance::SingleInstance(const QString& lockFilePath)
-    : m_path(lockFilePath)
+SingleInstance::SingleInstance(const QString& folder)
+    : m_folder(folder)
 {
 }
 
@@ -28,8 +27,10 @@ bool SingleInstance::acquire()
 {
     if (m_handle)
         return true;
-    // Opened without sharing: a second opening fails while the holder lives.
-    HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t*>(m_path.utf16()),
+    // Opened without sharing: a second opening, and deleting the file, fail while the holder
+    // lives.
+    const QString path = QDir(m_folder).filePath(QStringLiteral("Korvelind.lock"));
+    HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t*>(path.utf16()),
                                 GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
@@ -51,21 +52,18 @@ bool SingleInstance::acquire()
 {
     if (m_handle >= 0)
         return true;
-    // Close-on-exec: a program this one starts must not keep the lock after this one ends.
-    const int handle = ::open(QFile::encodeName(m_path).constData(),
-                              O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // The folder itself, opened for reading only: nothing is created, and no file that could
+    // be deleted or replaced carries the lock. Close-on-exec: a program this one starts must
+    // not keep the lock after this one ends.
+    const int handle = ::open(QFile::encodeName(m_folder).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (handle < 0)
         return false;
-    // flock, not fcntl: the lock belongs to this open file, so closing some other handle on
-    // the same file elsewhere in the process does not drop it.
+    // flock, not fcntl: the lock belongs to this open folder, so closing some other handle on
+    // the same folder elsewhere in the process does not drop it.
     if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
         ::close(handle);
         return false;
-    }
-    // The holder's number, for whoever looks; the lock itself is what counts.
-    const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
-    if (::ftruncate(handle, 0) == 0) {
-        [[maybe_unused]] const ssize_t written = ::write(handle, pid.constData(), size_t(pid.size()));
     }
     m_handle = handle;
     return true;

@@ -1,6 +1,6 @@
 #include "AppContext.h"
 
-#include "LogoTable.h"
+#include "DatabaseNames.h"
 #include "VendorHost.h"
 
 #include <QDir>
@@ -23,12 +23,12 @@ AppContext::AppContext(DesktopServices& services, const QString& programFolder)
 
 QString AppContext::mainDatabase() const
 {
-    return QDir(m_programFolder).filePath(QStringLiteral("DBKorvelind/DBKorvelind.mdb"));
+    return QDir(m_programFolder).filePath(DatabaseNames::main);
 }
 
 QString AppContext::settingsDatabase() const
 {
-    return QDir(m_programFolder).filePath(QStringLiteral("DABSH.skn"));
+    return QDir(m_programFolder).filePath(DatabaseNames::settings);
 }
 
 QString AppContext::logoDatabase() const

@@ -1,4 +1,6 @@
+#include "DatabaseNames.h"
 #include "Frmpicture.h"
+#include "OwnerOnly.h"
 #include "PersianFonts.h"
 #include "ProgramFolder.h"
 #include "QtDesktopServices.h"
@@ -9,6 +11,8 @@
 
 int main(int argc, char* argv[])
 {
+    // Before any file is made: the logo database and a retrieved logo are the clinic's alone.
+    OwnerOnly::restrictCreation();
     QApplication app(argc, argv);
     // The logo belongs to the main program's folder: an installed copy keeps its databases in
     // the main program's per-user data folder, which is named after the application.
@@ -19,10 +23,18 @@ int main(int argc, char* argv[])
     QtTranslations::installPersian(app);
 
     QtDesktopServices services;
-    const QString folder = ProgramFolder::prepare(QCoreApplication::applicationDirPath());
-    QDir::setCurrent(folder);
+    // The main program's folder that holds its databases but cannot be written is not left
+    // for a per-user folder the main program would not use.
+    const ProgramFolder::Prepared place =
+        ProgramFolder::prepare(QCoreApplication::applicationDirPath(), DatabaseNames::all());
+    if (!place.fault.isEmpty()) {
+        services.messageBox(nullptr, place.fault, Frmpicture::toolName(),
+                            DesktopServices::Icon::Critical, DesktopServices::Buttons::Ok);
+        return 1;
+    }
+    QDir::setCurrent(place.folder);
 
-    Frmpicture window(services, folder);
+    Frmpicture window(services, place.folder);
     window.formLoad();
     window.show();
     return app.exec();

@@ -192,11 +192,10 @@ private slots:
 
     void secondCopyIsRefused()
     {
-        const QString lockPath = m_folder->path() + "/Korvelind.lock";
-        SingleInstance running(lockPath);
+        SingleInstance running(m_folder->path());
         QVERIFY(running.acquire());
-        // This process plays the second copy: its own lock object cannot take the file.
-        SingleInstance second(lockPath);
+        // This process plays the second copy: its own lock object cannot take the folder.
+        SingleInstance second(m_folder->path());
         m_folder->context().setInstanceLock(&second);
         QVERIFY(!showMain());
         const auto messages =

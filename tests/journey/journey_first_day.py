@@ -1,6 +1,7 @@
 """A clinic's first day: an empty folder, two subjects registered, one tested with every item
 answered through the screen reader's action, scored, its sheet saved as PDF; the directory
-finds the other subject and deletes it; the program is left with a confirmation."""
+finds the other subject, deletes it and writes its list to a CSV file; the program is left with
+a confirmation. Made under the desktop's usual creation mode, every file is its owner's alone."""
 import os
 import re
 import subprocess
@@ -8,7 +9,7 @@ import unicodedata
 
 import desktop as d
 import journey_leaving as leaving
-from program import Program, main_database, rows
+from program import Program, check_owner_only, databases, main_database, rows
 
 SUBJECTS = [
     # code, first name, last name, age, sex, marital status, education, group
@@ -158,7 +159,17 @@ def name_the_clinic(program):
                lambda: rows(database, "SELECT Name, Adress FROM Theme") == [CLINIC])
 
 
-def find_and_delete(program, kept, deleted):
+def export_list(program, window, path):
+    """Writes the directory's list to a CSV file through the save dialog."""
+    d.press(d.find(window, "push button", "خروجي CSV"))
+    dialog = program.window("the save dialog", lambda w: d.role(w) == "dialog")
+    d.set_text(leaving.file_name_box(dialog), path)
+    program.answer(dialog)
+    d.wait_for("the CSV written", lambda: os.path.exists(path) and os.path.getsize(path) > 0)
+    program.no_window_with("label", name_has="CSV نوشته شد")
+
+
+def find_and_delete(program, kept, deleted, csv):
     program.press("push button", "نمايش کد آزمودني")
     window, grid = program.window_with("table", None)
     # Find: the first-name filter narrows the list to the subject to delete.
@@ -168,6 +179,7 @@ def find_and_delete(program, kept, deleted):
         d.name(cell) == deleted[1] for cell in d.find_all(grid, "table cell")) and not any(
         d.name(cell) == kept[1] for cell in d.find_all(grid, "table cell")))
     delete_in_directory(program, window, deleted[0])
+    export_list(program, window, csv)
     d.press(d.find(window, "push button", "خروج"))
     leaving.main_window(program)
 
@@ -188,13 +200,14 @@ def delete_in_directory(program, window, code):
 def run(context):
     folder = context.folder
     pdf = os.path.join(context.work, "sheet.pdf")
+    csv = os.path.join(context.work, "subjects.csv")
     program = Program(folder, "Korvelind", context.env)
     name_the_clinic(program)
     for subject in SUBJECTS:
         register(program, subject)
     take_test(program, SUBJECTS[0][0])
     score_and_save_sheet(program, SUBJECTS[0][0], pdf)
-    find_and_delete(program, SUBJECTS[0], SUBJECTS[1])
+    find_and_delete(program, SUBJECTS[0], SUBJECTS[1], csv)
     confirmation = leaving.leave(program, "button")
     leaving.click_picture(program, confirmation, leaving.CONFIRM)
     leaving.ends_within(program, 2.0, "leaving after the first day")
@@ -221,5 +234,9 @@ def run(context):
     needed_texts = CLINIC[1].split("، ") + [code, SUBJECTS[0][3], SUBJECTS[0][7]]
     for needed in needed_texts + [str(v) for v in scores.values()]:
         d.check(fold(needed) in text, "the sheet lacks %r:\n%s" % (needed, text))
+    # Made under the desktop's creation mode, each is its owner's alone.
+    with open(csv, encoding="utf-8-sig") as exported:
+        d.check(code in exported.read(), "the CSV does not list subject %s" % code)
+    check_owner_only(os.path.dirname(database), *databases(folder), pdf, csv)
     context.facts["kept"] = SUBJECTS[0]
     context.facts["scores"] = scores

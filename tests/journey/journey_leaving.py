@@ -5,7 +5,7 @@ import time
 
 import desktop as d
 import windows
-from program import Program
+from program import Program, check_owner_only
 
 EXIT = "خروج"
 BACKUP_BOX = "پشتيبان"          # part of both alternating captions of the backup box
@@ -154,4 +154,5 @@ def run(context):
     d.check(os.path.getsize(target) > 0, "no backup file")
     with open(target, "rb") as made:
         d.check(made.read(16) == b"SQLite format 3\x00", "the backup is not a database")
+    check_owner_only(target)
     context.backup = target

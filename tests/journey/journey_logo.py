@@ -7,7 +7,7 @@ import desktop as d
 import journey_first_day as first_day
 import journey_leaving as leaving
 import windows
-from program import Program, rows
+from program import Program, check_owner_only, rows
 
 LOGO_COLOUR = (255, 0, 255)
 
@@ -81,5 +81,6 @@ def run(context):
     d.check(program.running(), "the main program ended while the logo tool ran")
     first_day.score_and_save_sheet(program, code, pdf)
     d.check(logo_pixels(pdf, context.work) > 20, "the sheet does not carry the logo")
+    check_owner_only(pdf)
     leaving.click_picture(program, leaving.leave(program, "button"), leaving.CONFIRM)
     leaving.ends_within(program, 2.0, "leaving after printing with the logo")

@@ -26,7 +26,7 @@ class Program:
         started.append(program)
         return program
 
-    def __init__(self, folder, executable, env=None):
+    def __init__(self, folder, executable, env=None, prefix=()):
         self.folder = folder
         environment = dict(os.environ)
         environment.update({
@@ -36,7 +36,7 @@ class Program:
         })
         environment.pop("QT_QPA_PLATFORM", None)
         environment.update(env or {})
-        self.process = subprocess.Popen([os.path.join(folder, executable)], cwd="/",
+        self.process = subprocess.Popen([*prefix, os.path.join(folder, executable)], cwd="/",
                                         env=environment, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
         self.pid = self.process.pid
@@ -142,3 +142,16 @@ def rows(database, sql, args=()):
 
 def main_database(folder):
     return os.path.join(folder, "DBKorvelind", "DBKorvelind.mdb")
+
+
+def databases(folder):
+    """The three database files of a program folder."""
+    return [main_database(folder), os.path.join(folder, "DABSH.skn"),
+            os.path.join(folder, "Sample.mdb")]
+
+
+def check_owner_only(*paths):
+    """Each file or folder is readable and writable by its owner alone."""
+    for path in paths:
+        mode = os.stat(path).st_mode & 0o777
+        d.check(mode & 0o077 == 0, "%s is %03o: other users may open it" % (path, mode))

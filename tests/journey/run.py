@@ -18,7 +18,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 # Journeys in the order they build on each other's files.
-JOURNEYS = ["first_day", "leaving", "theme", "restore", "logo", "update"]
+JOURNEYS = ["first_day", "leaving", "theme", "restore", "logo", "update", "second_copy",
+            "read_only"]
 
 
 def main():
@@ -45,6 +46,9 @@ def main():
         print("journeys need Xvfb, openbox, xdotool and xprop (scripts/install-deps.sh)")
         return 1
 
+    # The desktop's usual creation mode lets every account read new files; the programs must
+    # keep what they make to its owner regardless.
+    os.umask(0o022)
     source = os.path.abspath(sys.argv[1])
     wanted = sys.argv[2:] or JOURNEYS
     work = tempfile.mkdtemp(prefix="korvelind-journey-")

@@ -1,10 +1,9 @@
-// The lock that refuses a second running copy: held while its holder lives, released by the
-// system however the holder ends, never kept alive by a program the holder started, and not
-// fooled by a process number written in the file.
+// The lock that refuses a second running copy in the same folder: held while its holder lives,
+// released by the system however the holder ends, never kept alive by a program the holder
+// started, and carried by the folder itself, so no file in it can be deleted to drop it.
 #include "SingleInstance.h"
 
-#include <QCoreApplication>
-#include <QFile>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,8 +16,8 @@ private slots:
     void lockFollowsTheHoldingProcess()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath("Korvelind.lock");
-        // Another process takes the same kind of lock on the file and is then killed.
+        const QString path = dir.path();
+        // Another process takes the same kind of lock on the folder and is then killed.
         QProcess holder;
         holder.start("flock", {"--close", path, "sleep", "30"});
         QVERIFY(holder.waitForStarted());
@@ -32,17 +31,18 @@ private slots:
         QVERIFY(!SingleInstance(path).acquire());
     }
 
-    // A stale number in the file (here: of a live process) means nothing: only the lock counts.
-    void numberInTheFileIsNotTheLock()
+    // Taking the lock creates nothing in the folder (so there is no file whose deletion could
+    // free it); a second lock on the folder is refused until the holder lets go.
+    void folderItselfCarriesTheLock()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath("Korvelind.lock");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::number(QCoreApplication::applicationPid()) + "\nKorvelind\n");
-        file.close();
-        SingleInstance lock(path);
-        QVERIFY(lock.acquire());
+        SingleInstance holder(dir.path());
+        QVERIFY(holder.acquire());
+        QVERIFY(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System
+                                          | QDir::NoDotAndDotDot));
+        QVERIFY(!SingleInstance(dir.path()).acquire());
+        holder.release();
+        QVERIFY(SingleInstance(dir.path()).acquire());
     }
 
     // A program started by the holder (the updater, the logo tool) must not keep the lock
@@ -50,7 +50,7 @@ private slots:
     void startedProgramDoesNotInheritTheLock()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath("Korvelind.lock");
+        const QString path = dir.path();
         QProcess child;
         {
             SingleInstance holder(path);
