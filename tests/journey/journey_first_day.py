@@ -1,7 +1,7 @@
 """A clinic's first day: an empty folder, two subjects registered, one tested with every item
 answered through the screen reader's action, scored, its sheet saved as PDF; the directory
-finds the other subject, deletes it and writes its list to a CSV file; the program is left with
-a confirmation. Made under the desktop's usual creation mode, every file is its owner's alone."""
+finds the other subject, writes the list it shows to a CSV file and deletes it; the program is
+left with a confirmation. Made under the desktop's usual creation mode, every file is its owner's alone."""
 import os
 import re
 import subprocess
@@ -178,8 +178,8 @@ def find_and_delete(program, kept, deleted, csv):
     d.wait_for("the list narrowed to " + deleted[1], lambda: any(
         d.name(cell) == deleted[1] for cell in d.find_all(grid, "table cell")) and not any(
         d.name(cell) == kept[1] for cell in d.find_all(grid, "table cell")))
-    delete_in_directory(program, window, deleted[0])
     export_list(program, window, csv)
+    delete_in_directory(program, window, deleted[0])
     d.press(d.find(window, "push button", "خروج"))
     leaving.main_window(program)
 
@@ -234,9 +234,10 @@ def run(context):
     needed_texts = CLINIC[1].split("، ") + [code, SUBJECTS[0][3], SUBJECTS[0][7]]
     for needed in needed_texts + [str(v) for v in scores.values()]:
         d.check(fold(needed) in text, "the sheet lacks %r:\n%s" % (needed, text))
-    # Made under the desktop's creation mode, each is its owner's alone.
     with open(csv, encoding="utf-8-sig") as exported:
-        d.check(code in exported.read(), "the CSV does not list subject %s" % code)
+        listed = exported.read()
+    d.check(SUBJECTS[1][2] in listed, "the CSV does not list the subject shown:\n" + listed)
+    # Made under the desktop's creation mode, each is its owner's alone.
     check_owner_only(os.path.dirname(database), *databases(folder), pdf, csv)
     context.facts["kept"] = SUBJECTS[0]
     context.facts["scores"] = scores
