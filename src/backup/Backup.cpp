@@ -7,6 +7,7 @@
 #include "DatabaseFiles.h"
 #include "DesktopServices.h"
 #include "EventPassClock.h"
+#include "PublishedFile.h"
 #include "SqliteFile.h"
 
 #include <QDir>
@@ -34,15 +35,6 @@ constexpr int restoreLockWaitMs = 1500;
 // The files SQLite keeps beside a database while it writes it.
 const QStringList journalSuffixes = {QStringLiteral("-journal"), QStringLiteral("-wal"),
                                      QStringLiteral("-shm")};
-
-// A target named through a link is written through to the file it names.
-QString resolvedTarget(const QString& target)
-{
-    QFileInfo info(target);
-    if (info.isSymLink())
-        info = QFileInfo(info.symLinkTarget());
-    return info.absoluteFilePath();
-}
 
 // Why a chosen restore source cannot be read as a file; empty when it can. A named pipe,
 // a device or a folder is refused before anything opens it (opening a pipe would wait).
@@ -78,7 +70,7 @@ void fillReport(CopyReport* report, Method method, const EventPassClock& clock)
 // while), and a journal a crashed writer left is rolled back into the old file, not the new
 // one. Once the new file is in place the old file's journal files go, so that no later
 // opening plays them into it.
-QString replaceDatabase(const QString& copy, const QString& database)
+QString replaceDatabase(PublishedFile& copy, const QString& database)
 {
     Database::close(database);
     QString fault;
@@ -90,7 +82,7 @@ QString replaceDatabase(const QString& copy, const QString& database)
         // A damaged or missing old file is simply replaced; only a writer stops the restore.
         if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
             return BackupTexts::databaseBusy();
-        fault = DatabaseCopy::renameOver(copy, database);
+        fault = DatabaseCopy::publish(copy);
         if (rc == SQLITE_OK)
             sqlite3_exec(old.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
@@ -107,7 +99,7 @@ QString makeBackup(const QString& database, const QString& target, const CopyOpt
 {
     // The window is served on a clock while the copy runs, and once at its end.
     EventPassClock clock;
-    const QString destination = resolvedTarget(target);
+    const QString destination = PublishedFile::resolvedTarget(target);
     if (sameFile(database, destination))
         return BackupTexts::targetIsDatabase();
     if (QFileInfo(destination).isDir())
@@ -166,7 +158,9 @@ QString restoreBackup(const QString& source, const QString& database, const Copy
             } else {
                 // replaceDatabase closes the program's connection just before the move.
                 fault = DatabaseCopy::copyTo(reading, database, options, clock, &method,
-                                             &replaceDatabase);
+                                             [&database](PublishedFile& copy) {
+                                                 return replaceDatabase(copy, database);
+                                             });
             }
         }
     }
@@ -175,10 +169,11 @@ QString restoreBackup(const QString& source, const QString& database, const Copy
     return fault;
 }
 
-QString checkCopy(const QString& path)
+namespace {
+
+QString checkOpenCopy(QFile& file)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.seek(0))
         return BackupTexts::copyIncomplete();
     const QByteArray header = file.read(100);
     if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16)))
@@ -194,27 +189,28 @@ QString checkCopy(const QString& path)
     return QString();
 }
 
+} // namespace
+
+QString checkCopy(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return BackupTexts::copyIncomplete();
+    return checkOpenCopy(file);
+}
+
+QString checkCopy(int handle)
+{
+    QFile file;
+    if (!file.open(handle, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return BackupTexts::copyIncomplete();
+    return checkOpenCopy(file);
+}
+
 QString describeSystemError(int error)
 {
-    switch (error) {
-    case ENOSPC:
-    case EFBIG:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-        return BackupTexts::diskFull();
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return BackupTexts::noPermission();
-    case ENOENT:
-    case ENOTDIR:
-        return BackupTexts::folderMissing();
-    case EISDIR:
-        return BackupTexts::targetIsFolder();
-    default:
-        return BackupTexts::diskFault();
-    }
+    // The backup's own words for a folder where a file was meant; the core's for the rest.
+    return error == EISDIR ? BackupTexts::targetIsFolder() : PublishedFile::describeError(error);
 }
 
 bool sameFile(const QString& a, const QString& b)

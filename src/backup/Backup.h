@@ -51,6 +51,8 @@ QString restoreBackup(const QString& source, const QString& database,
 // Empty when a finished copy is a whole plain database file: the SQLite header, page size
 // times page count equal to the file's size, rollback-journal mode; else why not (Persian).
 QString checkCopy(const QString& path);
+// The same for a copy open under this handle (which may have no name yet).
+QString checkCopy(int handle);
 
 // For the user: what a failed system call on a file means and what to do (Persian).
 QString describeSystemError(int error);

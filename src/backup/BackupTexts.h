@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileTexts.h"
+
 #include <QString>
 
 // The fixed texts of the backup window and the exit confirmation, as the program shows them.
@@ -34,10 +36,11 @@ inline QString sourceIsDatabase() { return QStringLiteral("اين پرونده �
 inline QString sourceNotBackup() { return QStringLiteral("اين پرونده نسخه پشتيبان اين برنامه نيست:"); }
 inline QString targetIsDatabase() { return QStringLiteral("مسير نسخه پشتيبان همان پايگاه داده برنامه است. نام ديگري انتخاب کنيد."); }
 inline QString targetIsFolder() { return QStringLiteral("مسير نسخه پشتيبان يک پوشه است. نام يک پرونده را وارد کنيد."); }
-inline QString folderMissing() { return QStringLiteral("پوشه مقصد پيدا نشد. پوشه ديگري انتخاب کنيد."); }
-inline QString diskFull() { return QStringLiteral("فضاي خالي ديسک کافي نيست. فضاي ديسک را خالي کنيد يا محل ديگري انتخاب کنيد و دوباره امتحان کنيد."); }
-inline QString noPermission() { return QStringLiteral("اجازه نوشتن در اين محل نيست. محل ديگري انتخاب کنيد."); }
-inline QString diskFault() { return QStringLiteral("خواندن يا نوشتن روي ديسک انجام نشد. ديسک را بررسي کنيد و دوباره امتحان کنيد."); }
+// The faults of any file written, in the core's words.
+inline QString folderMissing() { return FileTexts::folderMissing(); }
+inline QString diskFull() { return FileTexts::diskFull(); }
+inline QString noPermission() { return FileTexts::noPermission(); }
+inline QString diskFault() { return FileTexts::diskFault(); }
 inline QString databaseBusy() { return QStringLiteral("پايگاه داده در دست برنامه ديگري است. آن برنامه را ببنديد و دوباره امتحان کنيد."); }
 inline QString databaseDamaged() { return QStringLiteral("پايگاه داده آسيب ديده است و از آن نسخه پشتيبان تهيه نشد."); }
 inline QString copyIncomplete() { return QStringLiteral("نسخه تهيه شده کامل نبود و کنار گذاشته شد. دوباره امتحان کنيد."); }

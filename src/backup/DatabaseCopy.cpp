@@ -1,15 +1,11 @@
 #include "DatabaseCopy.h"
 
 #include "BackupTexts.h"
-#include "DatabaseFiles.h"
 #include "EventPassClock.h"
+#include "PublishedFile.h"
 #include "SqliteFile.h"
 #include "SqliteStatement.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <sqlite3.h>
 
@@ -17,7 +13,6 @@
 
 #ifdef Q_OS_WIN
 #include <io.h>
-#include <windows.h>
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -70,52 +65,6 @@ qint64 fileSize(int handle)
 #else
     return ::lseek(handle, 0, SEEK_END);
 #endif
-}
-
-bool syncToDisk(int handle)
-{
-#ifdef Q_OS_WIN
-    return _commit(handle) == 0;
-#else
-    return ::fsync(handle) == 0;
-#endif
-}
-
-// Makes a rename inside a folder survive a power cut.
-void syncFolder(const QString& folder)
-{
-#ifndef Q_OS_WIN
-    const int handle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (handle >= 0) {
-        ::fsync(handle);
-        ::close(handle);
-    }
-#else
-    Q_UNUSED(folder);
-#endif
-}
-
-bool writeAll(int handle, const char* data, qint64 length)
-{
-    while (length > 0) {
-#ifdef Q_OS_WIN
-        const int written = ::_write(handle, data, unsigned(qMin<qint64>(length, 1 << 30)));
-#else
-        const ssize_t written = ::write(handle, data, size_t(length));
-#endif
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (written == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        data += written;
-        length -= written;
-    }
-    return true;
 }
 
 // The file SQLite reads the main database from, with the connection's own handle: the header
@@ -175,7 +124,7 @@ bool copyInKernel(int in, int out, qint64 position, qint64 length)
 #endif
 }
 
-QString copyBytes(DatabaseCopy::ReadTransaction& reading, sqlite3_file* file, int out,
+QString copyBytes(DatabaseCopy::ReadTransaction& reading, sqlite3_file* file, PublishedFile& copy,
                   const Backup::CopyOptions& options, EventPassClock& clock)
 {
     sqlite3* db = reading.db();
@@ -194,6 +143,7 @@ QString copyBytes(DatabaseCopy::ReadTransaction& reading, sqlite3_file* file, in
     if (in >= 0)
         reading.closeWhenDone(in);
 #endif
+    const int out = copy.handle();
     QByteArray block;
     qint64 position = 0;
     WriteBack writeBack(out);
@@ -211,9 +161,10 @@ QString copyBytes(DatabaseCopy::ReadTransaction& reading, sqlite3_file* file, in
                 return (read & 0xff) == SQLITE_IOERR && read != SQLITE_IOERR_SHORT_READ
                     ? BackupTexts::diskFault()
                     : BackupTexts::copyIncomplete();
-            if (::lseek(out, position, SEEK_SET) != position
-                || !writeAll(out, block.constData(), wanted))
+            if (::lseek(out, position, SEEK_SET) != position)
                 return Backup::describeSystemError(errno);
+            if (!copy.write(block.constData(), wanted))
+                return Backup::describeSystemError(copy.error());
         }
         position += wanted;
         writeBack.advance(position);
@@ -323,21 +274,6 @@ QString describeSqliteError(int resultCode)
     }
 }
 
-QString renameOver(const QString& copy, const QString& target)
-{
-#ifdef Q_OS_WIN
-    const std::wstring from = QDir::toNativeSeparators(copy).toStdWString();
-    const std::wstring to = QDir::toNativeSeparators(target).toStdWString();
-    if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return BackupTexts::noPermission();
-#else
-    if (::rename(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()) != 0)
-        return Backup::describeSystemError(errno);
-#endif
-    syncFolder(QFileInfo(target).absolutePath());
-    return QString();
-}
-
 QString copyTo(ReadTransaction& reading, const QString& target, const Backup::CopyOptions& options,
                EventPassClock& clock, Backup::Method* method, const Replace& replace)
 {
@@ -350,30 +286,25 @@ QString copyTo(ReadTransaction& reading, const QString& target, const Backup::Co
     if (method)
         *method = chosen;
 
-    // The new file is made only now that the copy begins. Where the system allows, it has no
-    // name until the byte copy is whole and is checked (fileName() names it); a copy a killed
-    // program left under this name pattern is removed at the next start.
-    QTemporaryFile copy(DatabaseFiles::temporaryTemplate(target));
-    errno = 0;
-    if (!copy.open())
-        return Backup::describeSystemError(errno ? errno : EACCES);
+    // The new file is made only now that the copy begins. The byte copy is written unnamed
+    // where the file system allows it; SQLite opens its copy by name.
+    PublishedFile copy(target);
+    if (!copy.open(chosen == Backup::Method::Bytes ? PublishedFile::Naming::WhenPublished
+                                                   : PublishedFile::Naming::AtOnce))
+        return Backup::describeSystemError(copy.error());
     QString fault = chosen == Backup::Method::Bytes
-        ? copyBytes(reading, file, copy.handle(), options, clock)
-        : copyThroughSqlite(source, copy.fileName(), copy.handle(), options, clock);
-    if (fault.isEmpty() && !syncToDisk(copy.handle()))
-        fault = Backup::describeSystemError(errno);
+        ? copyBytes(reading, file, copy, options, clock)
+        : copyThroughSqlite(source, copy.temporaryPath(), copy.handle(), options, clock);
     if (fault.isEmpty())
-        fault = Backup::checkCopy(copy.fileName());
+        fault = Backup::checkCopy(copy.handle());
     if (!fault.isEmpty())
         return fault;
-    // A replaced file keeps its permissions; a new one stays readable by its owner only.
-    if (QFileInfo::exists(target))
-        copy.setPermissions(QFileInfo(target).permissions());
-    copy.close();
-    fault = replace ? replace(copy.fileName(), target) : renameOver(copy.fileName(), target);
-    if (fault.isEmpty())
-        copy.setAutoRemove(false);
-    return fault;
+    return replace ? replace(copy) : publish(copy);
+}
+
+QString publish(PublishedFile& copy)
+{
+    return copy.publish() ? QString() : Backup::describeSystemError(copy.error());
 }
 
 } // namespace DatabaseCopy

@@ -7,6 +7,7 @@
 
 struct sqlite3;
 class EventPassClock;
+class PublishedFile;
 
 // The copy that backup and restore share: a database read through an open SQLite connection,
 // written whole to a new file beside the target and moved over it.
@@ -40,15 +41,17 @@ private:
     QList<int> m_handles;
 };
 
-// Moves a finished copy over the target in one step; empty text or a Persian message.
-using Replace = std::function<QString(const QString& copy, const QString& target)>;
-QString renameOver(const QString& copy, const QString& target);
+// Puts a finished, checked copy in the place of its target (PublishedFile::publish); empty
+// text or a Persian message.
+using Replace = std::function<QString(PublishedFile& copy)>;
+QString publish(PublishedFile& copy);
 
 // Copies the main database read inside a held read transaction to target: bytes in blocks
-// when the file is in rollback-journal mode, else SQLite's online backup. The
-// copy goes to a new file beside target, is flushed, checked (Backup::checkCopy) and handed to
-// replace (renameOver when none is given). Returns an empty text on success, else a Persian
-// message; on failure target is untouched and the new file removed.
+// when the file is in rollback-journal mode, else SQLite's online backup. The copy goes to a
+// new file beside target (PublishedFile), is checked (Backup::checkCopy) and handed to replace
+// (publish when none is given), which flushes it, renames it over target and flushes the
+// folder. Returns an empty text on success, else a Persian message; on failure target is
+// untouched and the new file removed.
 QString copyTo(ReadTransaction& source, const QString& target, const Backup::CopyOptions& options,
                EventPassClock& clock, Backup::Method* method, const Replace& replace = {});
 

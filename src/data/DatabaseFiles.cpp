@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "Database.h"
 #include "LogoTable.h"
+#include "PublishedFile.h"
 #include "ScratchConnection.h"
 #include "SqliteFile.h"
 #include "SqliteStatement.h"
@@ -296,18 +297,12 @@ QString checkMainDatabase(const QString& path)
     return checkFile(path, mainTables());
 }
 
-QString temporaryTemplate(const QString& filePath)
-{
-    const QFileInfo info(filePath);
-    return info.absoluteDir().filePath(QLatin1Char('.') + info.fileName()
-                                       + QStringLiteral(".part-XXXXXX"));
-}
-
 int removeLeftovers(const QString& folder)
 {
-    static const QRegularExpression ours(QStringLiteral(
-        "^\\..+\\.part-[A-Za-z0-9]{6}(-journal|-wal|-shm)?$"
-        "|^\\.DBKorvelind\\.mdb\\.[A-Za-z0-9]{6}$"
+    // Besides the new files of PublishedFile: the copies of earlier versions and half-made
+    // creations.
+    static const QRegularExpression older(QStringLiteral(
+        "^\\.DBKorvelind\\.mdb\\.[A-Za-z0-9]{6}$"
         "|^.+\\.creating(-[0-9a-f]{32})?(-journal)?$"));
     const QDir dir(folder);
     int removed = 0;
@@ -318,7 +313,8 @@ int removeLeftovers(const QString& folder)
         // it, is asked about those alone (a start usually finds none).
         if (!entry.startsWith(QLatin1Char('.')) && !entry.contains(QLatin1String(".creating")))
             continue;
-        if (ours.match(entry).hasMatch() && QFile::remove(dir.filePath(entry)))
+        if ((PublishedFile::isTemporaryName(entry) || older.match(entry).hasMatch())
+            && QFile::remove(dir.filePath(entry)))
             ++removed;
     }
     return removed;

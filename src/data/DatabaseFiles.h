@@ -37,13 +37,10 @@ struct FoundFiles
 };
 FoundFiles inspect(const AppContext& context);
 
-// Removes from a folder the files this program names while it writes a file whole: the
-// copies made beside a file (temporaryTemplate, with any journal SQLite kept beside them, and
-// the six-character names of earlier versions) and half-made creations. Returns how many.
+// Removes from a folder the files this program names while it writes a file whole: the new
+// files of PublishedFile (with any journal SQLite kept beside them, and the six-character
+// names of earlier versions) and half-made creations. Returns how many.
 int removeLeftovers(const QString& folder);
-// The name pattern of the temporary copy made beside a file while it is written whole:
-// "." + name + ".part-" + six random characters.
-QString temporaryTemplate(const QString& filePath);
 
 // The tables of a database file and the columns each must have.
 struct TableShape

@@ -1,13 +1,12 @@
 #include "SubjectCsv.h"
 
 #include "Database.h"
+#include "PublishedFile.h"
 #include "Scoring.h"
 #include "SqliteFile.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <csv.h>
 #include <sqlite3.h>
@@ -36,19 +35,46 @@ QStringList answerFields()
     return fields;
 }
 
-bool startsFormula(QChar first)
+// The signs that make a spreadsheet read a cell as a formula, in their ASCII and full-width
+// forms.
+bool isFormulaSign(char16_t letter)
 {
-    switch (first.unicode()) {
-    case '=':
-    case '+':
-    case '-':
-    case '@':
-    case '\t':
-    case '\r':
+    switch (letter) {
+    case u'=':
+    case u'+':
+    case u'-':
+    case u'@':
+    case u'\uFF1D':
+    case u'\uFF0B':
+    case u'\uFF0D':
+    case u'\uFF20':
         return true;
     default:
         return false;
     }
+}
+
+// A sign first, or first after blanks (which spreadsheets skip); or a tab or carriage return
+// first, which some read as the start of another cell.
+bool startsFormula(QStringView text)
+{
+    if (text.startsWith(u'\t') || text.startsWith(u'\r'))
+        return true;
+    for (const QChar letter : text)
+        if (!letter.isSpace())
+            return isFormulaSign(letter.unicode());
+    return false;
+}
+
+bool startsFormula(const char* utf8, qsizetype size)
+{
+    if (size == 0)
+        return false;
+    // Most fields begin with an ASCII letter or digit: told without decoding the text.
+    const auto first = uchar(utf8[0]);
+    if (first < 0x80 && first != ' ' && (first < '\t' || first > '\r'))
+        return isFormulaSign(first);
+    return startsFormula(QString::fromUtf8(utf8, size));
 }
 
 } // namespace
@@ -67,7 +93,7 @@ void SubjectCsv::appendField(QByteArray& line, const char* utf8, qsizetype size)
     line.resize(start + 2 * size + 4);
     char* out = line.data() + start;
     size_t written = 0;
-    if (size > 0 && startsFormula(QLatin1Char(utf8[0]))) {
+    if (startsFormula(utf8, size)) {
         // The apostrophe goes inside the opening quote, as if it were the text's first letter.
         QByteArray guarded = '\'' + QByteArray::fromRawData(utf8, size);
         written = csv_write(out, size_t(line.size() - start), guarded.constData(),
@@ -157,11 +183,10 @@ bool SubjectCsv::write(const QString& target, const QString& filterField,
         sqlite3_bind_text(reader.statement, 1, value.constData(), int(value.size()),
                           SQLITE_TRANSIENT);
 
-    // Unbuffered: each block goes straight to the file, so a full disk shows at the write that
-    // hits it (a file buffer would hand the last bytes over only at commit, unchecked).
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(file.errorString());
+    // Each block goes straight to the file, so a full disk shows at the write that hits it.
+    PublishedFile file(target);
+    if (!file.open())
+        return fail(file.errorText());
 
     // Lines are gathered into blocks, each handed to the file in one call.
     constexpr qsizetype blockSize = 256 * 1024;
@@ -191,8 +216,8 @@ bool SubjectCsv::write(const QString& target, const QString& filterField,
         block.append("\r\n");
         ++m_rows;
         if (block.size() >= blockSize) {
-            if (file.write(block) != block.size())
-                return fail(file.errorString());
+            if (!file.write(block))
+                return fail(file.errorText());
             block.resize(0); // keeps its capacity for the next block
         }
         if (m_serve && clock.elapsed() >= 10) {
@@ -203,9 +228,7 @@ bool SubjectCsv::write(const QString& target, const QString& filterField,
     // A read that stopped early must not pass for the whole list.
     if (step != SQLITE_DONE)
         return fail(reader.error());
-    if (file.write(block) != block.size())
-        return fail(file.errorString());
-    if (!file.commit())
-        return fail(file.errorString());
+    if (!file.write(block) || !file.publish())
+        return fail(file.errorText());
     return true;
 }

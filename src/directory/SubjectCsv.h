@@ -13,9 +13,9 @@
 // one row per subject: code, names, particulars, group, date, time, the six scores and the
 // 31 answers, in stored order.
 //
-// Rows are read and written one at a time, never collected. The file is written beside the
-// target and renamed over it only when complete, so a failed export leaves the target as it
-// was and no partial file behind.
+// Rows are read and written one at a time, never collected. The file is published whole
+// (PublishedFile), so a failed export leaves the target as it was and no partial file behind;
+// lastError() then says why in Persian when the disk refused it.
 class SubjectCsv
 {
 public:
@@ -36,8 +36,8 @@ public:
     // The header row's fields: the database's own field names.
     static QStringList header();
     // One field as written: a text that a spreadsheet would run as a formula (it begins with
-    // =, +, -, @, a tab or a carriage return) gets an apostrophe in front, then the field is
-    // quoted.
+    // =, +, -, @ or their full-width forms, also after blanks, or with a tab or a carriage
+    // return) gets an apostrophe in front, then the field is quoted.
     static void appendField(QByteArray& line, QStringView text);
     static void appendField(QByteArray& line, const char* utf8, qsizetype size);
 

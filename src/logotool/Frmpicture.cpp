@@ -3,6 +3,7 @@
 #include "DesktopServices.h"
 #include "LogoTexts.h"
 #include "PictureFile.h"
+#include "PublishedFile.h"
 #include "Twips.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSaveFile>
 
 namespace {
 
@@ -180,12 +180,10 @@ void Frmpicture::cmdretrieveClick()
         return;
     }
     const QString output = QDir(m_programFolder).filePath(retrieveFile);
-    QSaveFile file(output);
-    // Unbuffered, so a write that does not land whole is seen here and not lost at commit.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-        || file.write(logo) != logo.size() || !file.commit()) {
+    PublishedFile file(output);
+    if (!file.open() || !file.write(logo) || !file.publish()) {
         message(LogoTexts::retrievedNotWritten().arg(output) + QLatin1Char('\n')
-                + file.errorString());
+                + file.errorText());
         return;
     }
     // What the preview shows is what a following store writes back.

@@ -1,12 +1,12 @@
 #include "ReportRenderer.h"
 
-#include <QFile>
+#include "PublishedFile.h"
+
 #include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextLayout>
 
 namespace Report {
@@ -152,7 +152,7 @@ namespace {
 class WholeWrites : public QIODevice
 {
 public:
-    explicit WholeWrites(QFileDevice& file) : m_file(file) { open(QIODevice::WriteOnly); }
+    explicit WholeWrites(PublishedFile& file) : m_file(file) { open(QIODevice::WriteOnly); }
     bool isSequential() const override { return true; }
     // Writes what is gathered; false when any block did not land whole.
     bool finish()
@@ -175,12 +175,12 @@ private:
     static constexpr int blockSize = 256 * 1024;
     void writeBlock()
     {
-        if (!m_block.isEmpty() && m_file.write(m_block) != m_block.size())
+        if (!m_block.isEmpty() && !m_file.write(m_block))
             m_failed = true;
         m_block.clear();
     }
 
-    QFileDevice& m_file;
+    PublishedFile& m_file;
     QByteArray m_block;
     bool m_failed = false;
 };
@@ -189,12 +189,12 @@ private:
 
 bool writePdf(const Document& document, const QString& path, QString* error, int* pageCount)
 {
-    // Written beside the target and moved over it only when whole: a failed render or a full
-    // disk never leaves a broken file where an earlier one stood.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    // Published whole: a failed render or a full disk never leaves a broken file where an
+    // earlier one stood.
+    PublishedFile file(path);
+    if (!file.open()) {
         if (error)
-            *error = file.errorString();
+            *error = file.errorText();
         return false;
     }
     WholeWrites device(file);
@@ -209,16 +209,14 @@ bool writePdf(const Document& document, const QString& path, QString* error, int
     if (pageCount)
         *pageCount = pages;
     const bool whole = device.finish();
-    if (pages < 0 || !whole) {
-        file.cancelWriting();
+    if (pages < 0 && whole) {
         if (error)
-            *error = whole ? QStringLiteral("فایل PDF نوشته نشد.")
-                           : QStringLiteral("فایل PDF کامل نوشته نشد؛ فضای دیسک را بررسی کنید.");
+            *error = QStringLiteral("فایل PDF نوشته نشد.");
         return false;
     }
-    if (!file.commit()) {
+    if (!whole || !file.publish()) {
         if (error)
-            *error = file.errorString();
+            *error = QStringLiteral("فایل PDF نوشته نشد.") + QLatin1Char('\n') + file.errorText();
         return false;
     }
     return true;
