@@ -266,8 +266,15 @@ void HttpTransfer::run()
                 d->error = QString::fromUtf8(errorBuffer[0] ? errorBuffer
                                                             : curl_easy_strerror(result));
             d->gotNothing = result == CURLE_GOT_NOTHING;
-            if (result == CURLE_FILESIZE_EXCEEDED)
+            if (result == CURLE_FILESIZE_EXCEEDED) {
                 d->sizeExceeded = true;
+                // libcurl refuses a length announced above the bound inside the header
+                // block: the answer read so far (its status line at least) is the final one.
+                if (!d->hasResponse && d->pending.status != 0) {
+                    d->response = d->pending;
+                    d->hasResponse = true;
+                }
+            }
             d->timedOut = timedOut;
         }
         d->ended = true;

@@ -105,17 +105,17 @@ FileDownloader::Outcome FileDownloader::fetchSignature(EventPassClock& clock, QB
         return Outcome::failed(UpdaterTexts::signatureUnavailable() + QStringLiteral("\n\n")
                                + reason);
     };
-    const QString notSignature =
-        QStringLiteral("The answer is not a signature of %1 bytes").arg(SignatureCheck::signatureSize);
-    // An answer announcing more than a signature's length ends before its header is whole.
-    if (transfer.sizeExceeded())
-        return unavailable(notSignature);
+    const QString notSignature = QStringLiteral("The answer is not a signature of %1 bytes")
+                                     .arg(SignatureCheck::signatureSize);
     if (!transfer.hasResponse())
         return unavailable(transfer.gotNothing() ? UpdaterTexts::nothing()
                                                  : transfer.errorString());
     const HttpTransfer::Response response = transfer.response();
     if (response.status != 200)
         return unavailable(response.statusLine.trimmed());
+    // An answer announcing more than a signature's length ends before its body.
+    if (transfer.sizeExceeded())
+        return unavailable(notSignature);
     QByteArray block;
     while (!transfer.finished()) {
         transfer.takeBody(block, clock.msUntilDue());
@@ -163,6 +163,9 @@ FileDownloader::Outcome FileDownloader::download(EventPassClock& clock)
         DownloadRules::responseError(response.status, response.statusLine, m_url);
     if (!responseError.isEmpty())
         return Outcome::failed(responseError);
+    // A length announced above the cap ends the request inside the header block.
+    if (transfer.sizeExceeded())
+        return Outcome::failed(UpdaterTexts::notEnoughSpace());
 
     const DownloadRules::Length length = DownloadRules::announcedLength(response.contentLengths);
     if (!length.error.isEmpty())

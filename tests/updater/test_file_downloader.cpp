@@ -19,17 +19,6 @@ QByteArray patternBody(int size)
     return body;
 }
 
-// A body in chunked form: pieces of 1000 bytes, then the end mark.
-QByteArray chunked(const QByteArray& body)
-{
-    QByteArray out;
-    for (int at = 0; at < body.size(); at += 1000) {
-        const QByteArray piece = body.mid(at, 1000);
-        out += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
-    }
-    return out + "0\r\n\r\n";
-}
-
 // An expected error ending in "*" is matched by its beginning (the rest is libcurl's wording,
 // framed by " occurred."); any other must match whole.
 bool errorMatches(const QString& text, const QString& expected)
@@ -141,10 +130,10 @@ void FileDownloaderTest::wholeFile_data()
                               << QByteArray("x");
     // A chunked body is stored decoded, without its markers; its end mark makes it whole.
     QTest::newRow("chunked") << "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
-                                    + chunked(body) << close << body;
+                                    + LocalHttpServer::chunked(body) << close << body;
     QTest::newRow("chunked with a length")
         << "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\nTransfer-Encoding: chunked\r\n\r\n"
-               + chunked(body) << close << body;
+               + LocalHttpServer::chunked(body) << close << body;
 }
 
 void FileDownloaderTest::wholeFile()
@@ -242,7 +231,7 @@ void FileDownloaderTest::hostileAnswers_data()
         << cutShort;
     QTest::newRow("chunked, longer than its length")
         << "HTTP/1.1 200 OK\r\nContent-Length: 2000\r\nTransfer-Encoding: chunked\r\n\r\n"
-               + chunked(body)
+               + LocalHttpServer::chunked(body)
         << close << cutShort;
     QTest::newRow("stall mid-body")
         << "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + body << stall
@@ -255,12 +244,14 @@ void FileDownloaderTest::hostileAnswers_data()
     // The table's size cap is 100000 bytes: a longer body is stopped, with or without a length.
     const QString noSpace = UpdaterTexts::notEnoughSpace();
     const QByteArray overCap = patternBody(150000);
+    const QByteArray chunkedHead = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
     QTest::newRow("chunked, over the size cap")
-        << "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked(overCap) << close
-        << noSpace;
+        << chunkedHead + LocalHttpServer::chunked(overCap) << close << noSpace;
     QTest::newRow("chunked without end, over the size cap")
-        << "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked(overCap).chopped(5)
-        << stall << noSpace;
+        << chunkedHead + LocalHttpServer::chunked(overCap).chopped(5) << stall << noSpace;
+    QTest::newRow("404 with a page over the size cap")
+        << LocalHttpServer::response("HTTP/1.1 404 Not Found", overCap) << close
+        << "The file, \"URL\" was not found!";
     QTest::newRow("length over the size cap")
         << LocalHttpServer::response("HTTP/1.1 200 OK", overCap) << close << noSpace;
     QTest::newRow("length over the size cap, no body")
@@ -352,6 +343,9 @@ void FileDownloaderTest::signatures_data()
     QTest::newRow("signature 503")
         << LocalHttpServer::response("HTTP/1.1 503 Service Unavailable", signature)
         << unavailable + "HTTP/1.1 503 Service Unavailable" << false;
+    QTest::newRow("signature 404 with a long page")
+        << LocalHttpServer::response("HTTP/1.1 404 Not Found", QByteArray(5000, 'p'))
+        << unavailable + "HTTP/1.1 404 Not Found" << false;
     QTest::newRow("200 HTML instead of a signature")
         << ok("<html><body>Page not found</body></html>\n" + QByteArray(200, ' '))
         << notSignature << false;
@@ -595,7 +589,8 @@ void FileDownloaderTest::freeSpaceWhileWriting()
     const QByteArray body = patternBody(3 * 1024 * 1024);
     m_server->answer(lengthAnnounced
                          ? LocalHttpServer::response("HTTP/1.1 200 OK", body)
-                         : "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked(body));
+                         : "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                               + LocalHttpServer::chunked(body));
     writeFile(target(), "an older setup");
     FileDownloader downloader;
     downloader.setFreeSpaceMargin(64 * 1024 * 1024);

@@ -64,16 +64,6 @@ QString mountSmallDisk(QString* why)
 QString g_disk;
 QString g_whyNoDisk;
 
-QByteArray chunked(const QByteArray& body)
-{
-    QByteArray out;
-    for (int at = 0; at < body.size(); at += 16384) {
-        const QByteArray piece = body.mid(at, 16384);
-        out += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
-    }
-    return out + "0\r\n\r\n";
-}
-
 } // namespace
 
 class SmallDiskTest : public QObject
@@ -101,12 +91,15 @@ void SmallDiskTest::download_data()
     const QByteArray small(256 * KiB, 's');
     const QByteArray medium(1536 * KiB, 'm');
     const QByteArray large(3072 * KiB, 'l');
-    const QByteArray chunkedHead = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
-    QTest::newRow("fits, leaving the margin") << chunkedHead + chunked(small) << true << true;
+    const QByteArray head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const auto chunked = [](const QByteArray& body) {
+        return LocalHttpServer::chunked(body, 16384);
+    };
+    QTest::newRow("fits, leaving the margin") << head + chunked(small) << true << true;
     // It would fit the disk, but not leave the margin free.
-    QTest::newRow("no length, margin reached") << chunkedHead + chunked(medium) << true << false;
+    QTest::newRow("no length, margin reached") << head + chunked(medium) << true << false;
     // The disk itself refuses a write: named as a full disk.
-    QTest::newRow("disk fills while writing") << chunkedHead + chunked(large) << false << false;
+    QTest::newRow("disk fills while writing") << head + chunked(large) << false << false;
     QTest::newRow("length larger than the disk")
         << LocalHttpServer::response("HTTP/1.1 200 OK", large) << true << false;
 }
