@@ -28,6 +28,11 @@ QString headersTooLong()
     return QStringLiteral("The server's response headers are too long");
 }
 
+QString maxFileSizeExceeded()
+{
+    return QStringLiteral("Maximum file size exceeded");
+}
+
 bool isRedirect(int status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -59,6 +64,8 @@ struct HttpTransfer::Shared
     bool failed = false;
     bool gotNothing = false;
     bool timedOut = false;
+    bool sizeExceeded = false;
+    qint64 bodyBytes = 0;   // every body byte libcurl has handed over
     QString error;          // our own reason to stop, or libcurl's
     std::atomic<Clock::rep> lastActivity{0};
 
@@ -125,6 +132,14 @@ struct HttpTransfer::Shared
         });
         if (s->cancelled)
             return 0;
+        // libcurl bounds an announced length itself; a body without one is counted here.
+        const qint64 maxBody = s->options.maxBodyBytes;
+        if (maxBody > 0 && s->bodyBytes + qint64(length) > maxBody) {
+            s->sizeExceeded = true;
+            s->error = maxFileSizeExceeded();
+            return 0;
+        }
+        s->bodyBytes += qint64(length);
         if (!s->sink) {
             s->body.append(data, int(length));
             s->touch();
@@ -209,6 +224,8 @@ void HttpTransfer::run()
     }
     if (!caFile.isEmpty())
         curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.constData());
+    if (d->options.maxBodyBytes > 0)
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(d->options.maxBodyBytes));
     curl_multi_add_handle(d->multi, easy);
 
     const auto limit = std::chrono::milliseconds(d->options.inactivityMs);
@@ -249,6 +266,15 @@ void HttpTransfer::run()
                 d->error = QString::fromUtf8(errorBuffer[0] ? errorBuffer
                                                             : curl_easy_strerror(result));
             d->gotNothing = result == CURLE_GOT_NOTHING;
+            if (result == CURLE_FILESIZE_EXCEEDED) {
+                d->sizeExceeded = true;
+                // libcurl refuses a length announced above the bound inside the header
+                // block: the answer read so far (its status line at least) is the final one.
+                if (!d->hasResponse && d->pending.status != 0) {
+                    d->response = d->pending;
+                    d->hasResponse = true;
+                }
+            }
             d->timedOut = timedOut;
         }
         d->ended = true;
@@ -358,6 +384,12 @@ bool HttpTransfer::timedOut() const
 {
     std::lock_guard<std::mutex> lock(d->mutex);
     return d->timedOut;
+}
+
+bool HttpTransfer::sizeExceeded() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->sizeExceeded;
 }
 
 void HttpTransfer::cancel()

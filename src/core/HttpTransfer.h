@@ -16,8 +16,8 @@
 // checked against the system's authorities, chunked bodies decoded, basic credentials, the
 // proxy the caller names (or, when it names none, the environment's, read by libcurl). On top of it this class bounds what a hostile
 // server can make it hold: the response headers of the whole request (interim 1xx answers
-// and redirects included) and the body held unread (the worker waits while the reader is
-// behind). A request that sees no network progress for the inactivity limit is abandoned.
+// and redirects included), the body held unread (the worker waits while the reader is
+// behind) and, when asked, the body's whole length. A request that sees no network progress for the inactivity limit is abandoned.
 //
 // The body is either collected by the caller (takeBody) or, for large files, streamed by the
 // worker itself to a sink (streamBodyTo), so that writing it never holds up the window.
@@ -41,6 +41,9 @@ public:
         QString proxy;
         QString proxyUser;
         QString proxyPassword;
+        // The most body bytes taken (0: no bound). An announced length above it ends the
+        // request before the body; a body without one ends when it passes the bound.
+        qint64 maxBodyBytes = 0;
     };
 
     // The final answer's header block, once it is complete.
@@ -91,6 +94,8 @@ public:
     bool gotNothing() const;
     // The request was abandoned after the inactivity limit passed without network progress.
     bool timedOut() const;
+    // The request ended because the body is longer than Options::maxBodyBytes.
+    bool sizeExceeded() const;
 
     // Abandons the request; the worker stops at once.
     void cancel();

@@ -3,6 +3,7 @@
 #include "UpdaterTexts.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 
@@ -62,17 +63,6 @@ Length announcedLength(const QByteArrayList& values)
     return length;
 }
 
-QByteArray publishedSha256(const QByteArray& text)
-{
-    const QByteArray hex = text.trimmed().split(' ').value(0).split('\t').value(0).trimmed();
-    const bool allHex = std::all_of(hex.begin(), hex.end(), [](char ch) {
-        return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
-    });
-    if (hex.size() != 64 || !allHex)
-        return {};
-    return QByteArray::fromHex(hex);
-}
-
 int progressPercent(qint64 received, qint64 announced)
 {
     if (announced <= 0)
@@ -91,6 +81,15 @@ QString writeFailureText(int code, const QString& description)
 {
     return UpdaterTexts::cannotWrite() + QStringLiteral("\r\r") + UpdaterTexts::writeErrorBefore()
            + QString::number(code) + QStringLiteral(": ") + description;
+}
+
+QString shortWriteText(int systemError, const QString& description)
+{
+    if (systemError == ENOSPC || systemError == EDQUOT)
+        return UpdaterTexts::notEnoughSpace();
+    if (systemError == 0)
+        return UpdaterTexts::cannotWrite() + QStringLiteral("\r\r") + description;
+    return writeFailureText(systemError, qt_error_string(systemError));
 }
 
 } // namespace DownloadRules

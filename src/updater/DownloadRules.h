@@ -6,7 +6,7 @@
 #include <QtGlobal>
 
 // The parts of a download's decisions that need no network: reading an answer's status, its
-// announced length, the published checksum and the progress figure.
+// announced length, the progress figure and the texts of failures.
 namespace DownloadRules {
 
 // The error text for an answer's status, or an empty text when the status (200) lets the
@@ -25,10 +25,6 @@ struct Length
 // non-negative number that fits a signed 32-bit integer.
 Length announcedLength(const QByteArrayList& values);
 
-// The SHA-256 digest (32 bytes) at the start of a published checksum file ("<hex>" or
-// "<hex>  <file name>", as sha256sum writes it); empty when the text holds none.
-QByteArray publishedSha256(const QByteArray& text);
-
 // Bytes received as a whole percentage of the announced length, halves rounded to the
 // even neighbour (12.5 gives 12, 13.5 gives 14).
 int progressPercent(qint64 received, qint64 announced);
@@ -37,5 +33,9 @@ int progressPercent(qint64 received, qint64 announced);
 QString failureText(const QString& description);
 // The text for a failure while the folder or file is made or written.
 QString writeFailureText(int code, const QString& description);
+// The text for a write the disk took only in part: a full disk (or a used-up quota) is named
+// as such; any other cause by its system error code (`systemError`, errno) and description,
+// or by `description` when the system gave no code.
+QString shortWriteText(int systemError, const QString& description);
 
 } // namespace DownloadRules

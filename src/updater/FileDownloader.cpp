@@ -2,7 +2,7 @@
 
 #include "DownloadRules.h"
 #include "HttpTransfer.h"
-#include "Sha256.h"
+#include "SignatureCheck.h"
 #include "SystemProxy.h"
 #include "UpdaterTexts.h"
 
@@ -17,8 +17,10 @@
 
 namespace {
 
-// The most of a checksum file that is read.
-constexpr int checksumFileLimit = 4096;
+// While a body without a length is written, free space below this stops it.
+constexpr qint64 defaultFreeSpaceMargin = 64LL * 1024 * 1024;
+// Free space is looked at each time this much more has been written.
+constexpr qint64 freeSpaceCheckStep = 1024 * 1024;
 
 qint64 freeBytesOnVolume(const QString& folder)
 {
@@ -35,6 +37,8 @@ qint64 freeBytesOnVolume(const QString& folder)
 FileDownloader::FileDownloader(QObject* parent)
     : QObject(parent)
     , m_freeSpace(freeBytesOnVolume)
+    , m_sizeCap(KORVELIND_DOWNLOAD_CAP_BYTES)
+    , m_freeSpaceMargin(defaultFreeSpaceMargin)
 {
 }
 
@@ -82,55 +86,67 @@ bool FileDownloader::waitForResponse(HttpTransfer& transfer, EventPassClock& clo
     return !m_cancel;
 }
 
-HttpTransfer::Options FileDownloader::transferOptions(const QString& url) const
+HttpTransfer::Options FileDownloader::transferOptions(const QString& url,
+                                                     qint64 maxBodyBytes) const
 {
     HttpTransfer::Options options{url, m_userName, m_password, m_inactivityMs, m_caFile};
+    options.maxBodyBytes = maxBodyBytes;
     applySystemProxy(options);
     return options;
 }
 
-FileDownloader::Published FileDownloader::fetchPublishedDigest(EventPassClock& clock,
-                                                               QByteArray* digest)
+FileDownloader::Outcome FileDownloader::fetchSignature(EventPassClock& clock, QByteArray* signature)
 {
-    HttpTransfer transfer(transferOptions(m_checksumUrl));
+    // A longer answer (an error page served as 200, say) is no signature: it ends at once.
+    HttpTransfer transfer(transferOptions(m_signatureUrl, SignatureCheck::signatureSize));
     if (!waitForResponse(transfer, clock))
-        return Published::Unreadable; // cancelled: the caller looks at the flag
-    const int status = transfer.hasResponse() ? transfer.response().status : 0;
-    if (status == 404 || status == 410)
-        return Published::None;
-    // Any other answer than 200 (or none) cannot be a checksum: its body is not read.
-    if (status != 200)
-        return Published::Unreadable;
-    QByteArray text;
+        return Outcome::cancelled();
+    const auto unavailable = [](const QString& reason) {
+        return Outcome::failed(UpdaterTexts::signatureUnavailable() + QStringLiteral("\n\n")
+                               + reason);
+    };
+    const QString notSignature = QStringLiteral("The answer is not a signature of %1 bytes")
+                                     .arg(SignatureCheck::signatureSize);
+    if (!transfer.hasResponse())
+        return unavailable(transfer.gotNothing() ? UpdaterTexts::nothing()
+                                                 : transfer.errorString());
+    const HttpTransfer::Response response = transfer.response();
+    if (response.status != 200)
+        return unavailable(response.statusLine.trimmed());
+    // An answer announcing more than a signature's length ends before its body.
+    if (transfer.sizeExceeded())
+        return unavailable(notSignature);
     QByteArray block;
-    while (!transfer.finished() && text.size() <= checksumFileLimit) {
+    while (!transfer.finished()) {
         transfer.takeBody(block, clock.msUntilDue());
-        text += block;
+        *signature += block;
         if (clock.due())
             clock.pass();
         if (m_cancel)
-            return Published::Unreadable;
+            return Outcome::cancelled();
     }
-    *digest = DownloadRules::publishedSha256(text);
-    if (transfer.failed() || digest->isEmpty())
-        return Published::Unreadable;
-    return Published::Digest;
+    if (transfer.sizeExceeded()
+        || (!transfer.failed() && signature->size() != SignatureCheck::signatureSize))
+        return unavailable(notSignature);
+    if (transfer.failed())
+        return unavailable(transfer.errorString());
+    return Outcome::done();
 }
 
 FileDownloader::Outcome FileDownloader::download(EventPassClock& clock)
 {
-    // The checksum is asked for first, so the body can be hashed as it arrives. When it
-    // cannot be read, the download still runs, so that a failure of the file itself is told
-    // in its own words; only a whole download then ends in the checksum's message.
-    QByteArray expectedDigest;
-    Published published = Published::None;
-    if (!m_checksumUrl.isEmpty()) {
-        published = fetchPublishedDigest(clock, &expectedDigest);
-        if (m_cancel)
-            return Outcome::cancelled();
+    // The signature comes first: without it nothing is downloaded, and with it the body is
+    // checked as it arrives.
+    QByteArray signature;
+    std::unique_ptr<SignatureCheck> signatureCheck;
+    if (!m_signatureUrl.isEmpty()) {
+        const Outcome fetched = fetchSignature(clock, &signature);
+        if (!fetched.completed)
+            return fetched;
+        signatureCheck = std::make_unique<SignatureCheck>(m_publicKey);
     }
 
-    HttpTransfer transfer(transferOptions(m_url));
+    HttpTransfer transfer(transferOptions(m_url, m_sizeCap));
     if (!waitForResponse(transfer, clock))
         return Outcome::cancelled();
     if (!transfer.hasResponse()) {
@@ -138,6 +154,8 @@ FileDownloader::Outcome FileDownloader::download(EventPassClock& clock)
         // failure before the answer is a failure of the request.
         if (transfer.gotNothing())
             return Outcome::failed(DownloadRules::responseError(0, QString(), m_url));
+        if (transfer.sizeExceeded())
+            return Outcome::failed(UpdaterTexts::notEnoughSpace());
         return Outcome::failed(DownloadRules::failureText(transfer.errorString()));
     }
     const HttpTransfer::Response response = transfer.response();
@@ -145,6 +163,9 @@ FileDownloader::Outcome FileDownloader::download(EventPassClock& clock)
         DownloadRules::responseError(response.status, response.statusLine, m_url);
     if (!responseError.isEmpty())
         return Outcome::failed(responseError);
+    // A length announced above the cap ends the request inside the header block.
+    if (transfer.sizeExceeded())
+        return Outcome::failed(UpdaterTexts::notEnoughSpace());
 
     const DownloadRules::Length length = DownloadRules::announcedLength(response.contentLengths);
     if (!length.error.isEmpty())
@@ -158,6 +179,9 @@ FileDownloader::Outcome FileDownloader::download(EventPassClock& clock)
         // Nothing to fetch: complete at once, writing nothing.
         return Outcome::done();
     }
+    // More than this program writes for one download is refused as it is for a full disk.
+    if (announced > m_sizeCap)
+        return Outcome::failed(UpdaterTexts::notEnoughSpace());
 
     const QFileInfo target(m_destination);
     const QString folder = target.absolutePath();
@@ -181,14 +205,33 @@ FileDownloader::Outcome FileDownloader::download(EventPassClock& clock)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return Outcome::failed(writeFailure());
 
-    // From here the worker thread writes the body (and hashes it when a digest is expected),
-    // so the window is never held up by the disk. It is stopped before the file is closed.
-    Sha256 hash;
-    const bool hashing = published == Published::Digest;
-    transfer.streamBodyTo([&file, &hash, hashing](const char* data, qint64 size) {
-        if (hashing)
-            hash.addData(data, size);
-        return file.write(data, size) == size;
+    // From here the worker thread writes the body (and feeds the signature check), so the
+    // window is never held up by the disk. It is stopped before the file is closed. Why a
+    // write was refused is taken there, while errno still tells it.
+    QString sinkFailure;
+    qint64 written = 0;
+    qint64 nextSpaceCheck = 0; // the first piece is looked at
+    transfer.streamBodyTo([&](const char* data, qint64 size) {
+        if (signatureCheck)
+            signatureCheck->addData(data, size);
+        if (m_freeSpace && written + size >= nextSpaceCheck) {
+            nextSpaceCheck = written + size + freeSpaceCheckStep;
+            // The rest of a body with a length must fit; one without must leave the margin.
+            const qint64 needed = announced >= 0 ? announced - written : size + m_freeSpaceMargin;
+            const qint64 freeBytes = m_freeSpace(folder);
+            if (freeBytes >= 0 && freeBytes < needed) {
+                sinkFailure = UpdaterTexts::notEnoughSpace();
+                return false;
+            }
+        }
+        errno = 0;
+        if (file.write(data, size) != size) {
+            const int code = errno;
+            sinkFailure = DownloadRules::shortWriteText(code, file.errorString());
+            return false;
+        }
+        written += size;
+        return true;
     });
     struct StopFirst
     {
@@ -210,15 +253,15 @@ FileDownloader::Outcome FileDownloader::download(EventPassClock& clock)
         return Outcome::cancelled();
 
     if (transfer.sinkFailed())
-        return Outcome::failed(writeFailure());
+        return Outcome::failed(sinkFailure.isEmpty() ? writeFailure() : sinkFailure);
+    if (transfer.sizeExceeded())
+        return Outcome::failed(UpdaterTexts::notEnoughSpace());
     if (transfer.timedOut())
         return Outcome::failed(DownloadRules::failureText(transfer.errorString()));
     if (transfer.failed() || (announced >= 0 && received != announced))
         return Outcome::failed(UpdaterTexts::connectionReset());
-    if (published == Published::Unreadable)
-        return Outcome::failed(UpdaterTexts::checksumUnreadable());
-    if (hashing && hash.result() != expectedDigest)
-        return Outcome::failed(UpdaterTexts::checksumMismatch());
+    if (signatureCheck && !signatureCheck->verify(signature))
+        return Outcome::failed(UpdaterTexts::signatureInvalid());
     // QSaveFile flushes the file to the disk before it takes the destination's place.
     if (!file.commit())
         return Outcome::failed(writeFailure());

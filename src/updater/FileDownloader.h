@@ -17,10 +17,10 @@
 // itself.
 //
 // Only a whole answer to the request counts: status 200, the announced length (or the end
-// mark of a chunked body) met, and, when a checksum address is set, the published SHA-256
-// digest matched. The body is written to a temporary file beside the destination, flushed to
-// the disk and renamed into place only then; a download that fails or is cancelled leaves
-// the destination as it was (an older file of that name stays).
+// mark of a chunked body) met, no more than the size cap written, and, when a signature is
+// asked for, the file's signature verified. The body is written to a temporary file beside
+// the destination, flushed to the disk and renamed into place only then; a download that
+// fails or is cancelled leaves the destination as it was (an older file of that name stays).
 class FileDownloader : public QObject
 {
     Q_OBJECT
@@ -42,11 +42,19 @@ public:
     // announcing a length of 0 completes without writing anything.
     bool wroteFile() const { return m_wroteFile; }
 
-    // The address of a checksum file ("<sha256 in hex>  <name>") published for the file; when
-    // the server answers it with 200, the download must match it; when it has no such file
-    // (404 or 410) the download goes on unchecked; any other answer, or none, means the
-    // download cannot be checked and is not kept. Empty: no checksum is asked for.
-    void setChecksumUrl(const QString& url) { m_checksumUrl = url; }
+    // The address of the file's detached signature and the public key (PEM) it must verify
+    // under (SignatureCheck). The signature is fetched first: without one that can be read,
+    // the file is not downloaded; a file that does not verify is not kept. Empty address: no
+    // signature is asked for.
+    void setSignature(const QString& url, const QByteArray& publicKeyPem)
+    {
+        m_signatureUrl = url;
+        m_publicKey = publicKeyPem;
+    }
+    // The most bytes one download writes; a longer body is stopped and not kept.
+    void setSizeCap(qint64 bytes) { m_sizeCap = bytes; }
+    // While a body without a length is written, free space on its volume below this stops it.
+    void setFreeSpaceMargin(qint64 bytes) { m_freeSpaceMargin = bytes; }
     void setFreeSpaceProbe(FreeSpaceProbe probe) { m_freeSpace = std::move(probe); }
     // Time without network progress after which a request is abandoned.
     void setInactivityLimit(int milliseconds) { m_inactivityMs = milliseconds; }
@@ -73,17 +81,14 @@ private:
         static Outcome cancelled() { return {false, {}}; }
     };
 
-    // What the vendor publishes beside the file: no checksum, a digest, or something that
-    // cannot be read as one (an error answer, a broken text, no answer).
-    enum class Published { None, Digest, Unreadable };
-
     Outcome download(EventPassClock& clock);
-    Published fetchPublishedDigest(EventPassClock& clock, QByteArray* digest);
+    // Fetches the signature into `signature`; an empty outcome when it came, else why not.
+    Outcome fetchSignature(EventPassClock& clock, QByteArray* signature);
     // Waits for the final header block of `transfer`, letting events through on the clock;
     // false when the user cancelled.
     bool waitForResponse(HttpTransfer& transfer, EventPassClock& clock);
     // The request's options: address, credentials, limits and the proxy Qt names for it.
-    HttpTransfer::Options transferOptions(const QString& url) const;
+    HttpTransfer::Options transferOptions(const QString& url, qint64 maxBodyBytes) const;
     void reportProgress(qint64 received, qint64 announced);
 
     FreeSpaceProbe m_freeSpace;
@@ -91,9 +96,12 @@ private:
     QString m_userName;
     QString m_password;
     QString m_destination;
-    QString m_checksumUrl;
+    QString m_signatureUrl;
+    QByteArray m_publicKey;
     QString m_caFile;
     int m_inactivityMs = 30000;
+    qint64 m_sizeCap;
+    qint64 m_freeSpaceMargin;
     qint64 m_longestGapUs = 0;
     bool m_cancel = false;
     bool m_running = false;

@@ -1,6 +1,7 @@
 #include "Progress.h"
 
 #include "DesktopServices.h"
+#include "SignatureCheck.h"
 #include "Twips.h"
 #include "UpdaterTexts.h"
 #include "UpdaterUrls.h"
@@ -59,6 +60,7 @@ Progress::Progress(DesktopServices& services, const QString& programFolder, QWid
     , FileDownloader(new ::FileDownloader(this))
     , m_services(services)
     , m_programFolder(programFolder)
+    , m_setupKey(SignatureCheck::builtInKey())
 {
     setObjectName(QStringLiteral("Progress"));
     setWindowTitle(UpdaterTexts::caption());
@@ -147,9 +149,10 @@ void Progress::cmdUpdateClick()
         ProgressBar->setValue(0);
         const QString url = Text->text();
         m_target = QDir(m_programFolder).filePath(GetFileName(url));
-        // The vendor may publish the setup's SHA-256 beside it; when it does, nothing else
-        // is kept or started.
-        FileDownloader->setChecksumUrl(UpdaterUrls::checksumUrl(url));
+        // The vendor signs every setup; only one whose signature verifies is kept and started.
+        m_verifying = SignatureCheck::isUsableKey(m_setupKey);
+        FileDownloader->setSignature(m_verifying ? UpdaterUrls::signatureUrl(url) : QString(),
+                                     m_setupKey);
         FileDownloader->DownloadFile(url, m_target);
     } else {
         FileDownloader->Cancel();
@@ -191,6 +194,16 @@ void Progress::fileDownloaderDowloadComplete()
     // announced an empty body leaves nothing to start.
     if (!FileDownloader->wroteFile()) {
         fileDownloaderDownloadErrors(UpdaterTexts::nothingToDownload());
+        return;
+    }
+    if (!m_verifying) {
+        // Without the vendor's key nothing tells a genuine setup from another: it stays where
+        // it is, unstarted, for the user to judge.
+        m_services.messageBox(this,
+                              UpdaterTexts::setupNotVerified() + QDir::toNativeSeparators(m_target),
+                              UpdaterTexts::errorTitle(), DesktopServices::Icon::Warning,
+                              DesktopServices::Buttons::Ok);
+        backToReady();
         return;
     }
     m_services.messageBox(this, UpdaterTexts::success(), UpdaterTexts::successTitle(),

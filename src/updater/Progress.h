@@ -14,8 +14,9 @@ class QTimer;
 // The updater's only window: downloads the setup program into the program folder, starts
 // it and ends. The download runs inside the click on cmdUpdate; the window stays usable
 // because the downloader lets events through every 10 ms or so while it waits. Only a whole
-// download, checked against the vendor's published SHA-256 when there is one, is started; a
-// failed one leaves an older setup file as it was.
+// download whose signature verifies under the vendor's key built into the program is started;
+// a failed one leaves an older setup file as it was. A build without that key downloads the
+// setup, starts nothing and says where the unverified file is.
 class Progress : public QWidget
 {
     Q_OBJECT
@@ -24,6 +25,9 @@ public:
     Progress(DesktopServices& services, const QString& programFolder, QWidget* parent = nullptr);
 
     static QString GetFileName(const QString& strURL);
+    // The public key (PEM) setups must be signed with; the one built in unless set. A text
+    // that is no usable key counts as none.
+    void setSetupPublicKey(const QByteArray& pem) { m_setupKey = pem; }
 
     QProgressBar* ProgressBar;
     QLabel* Label4;
@@ -53,4 +57,6 @@ private:
     DesktopServices& m_services;
     QString m_programFolder;
     QString m_target;
+    QByteArray m_setupKey;
+    bool m_verifying = false; // the running download's signature is checked
 };

@@ -32,8 +32,10 @@ inline QString connectionReset() { return QStringLiteral("The connection with th
 inline QString lengthUnknown() { return QStringLiteral("سایت فایل را بدون اندازه آن فرستاد، پس کامل بودن دانلود را نمی توان سنجید. این فایل نگه داشته نشد و چیزی اجرا نشد. کمی بعد دوباره دانلود کنید."); }
 // The downloaded setup program could not be started (its path follows):
 inline QString setupNotStarted() { return QStringLiteral("برنامه نصب دانلود شد ولی اجرا نشد. فایل آن در این مسیر مانده است؛ آن را خودتان اجرا کنید:\n"); }
-// The download differs from the published checksum:
-inline QString checksumMismatch() { return QStringLiteral("فایل دانلود شده با چکیده SHA-256 که سایت برای آن منتشر کرده یکسان نیست. این فایل نگه داشته نشد و چیزی اجرا نشد. دوباره دانلود کنید."); }
-// The published checksum could not be read, so the download cannot be checked:
-inline QString checksumUnreadable() { return QStringLiteral("چکیده SHA-256 فایل نصب از سایت خوانده نشد، پس درستی دانلود را نمی توان سنجید. این فایل نگه داشته نشد و چیزی اجرا نشد. کمی بعد دوباره تلاش کنید."); }
+// No usable signature came for the setup program (the technical reason follows):
+inline QString signatureUnavailable() { return QStringLiteral("برنامه نصب دانلود نشد و چیزی اجرا نشد: امضای سازنده برای آن از سایت گرفته نشد، پس نمی توان دانست که فایل از سازنده است. کمی بعد دوباره دانلود کنید؛ اگر باز چنین شد، به سازنده خبر دهید."); }
+// The downloaded setup program does not match its signature:
+inline QString signatureInvalid() { return QStringLiteral("برنامه نصب نگه داشته نشد و اجرا نشد: امضای آن با کلید سازنده جور نیست، پس این فایل همان فایلی نیست که سازنده امضا کرده است (در راه تغییر کرده یا از جای دیگری آمده است). دوباره دانلود کنید؛ اگر باز چنین شد، به سازنده خبر دهید."); }
+// A build without the vendor's key downloaded the setup program (its path follows):
+inline QString setupNotVerified() { return QStringLiteral("برنامه نصب دانلود شد ولی اجرا نشد: این نسخه از برنامه کلید سازنده را برای بررسی امضا ندارد، پس درستی فایل سنجیده نشد. فایل در این مسیر مانده است؛ پیش از اجرای آن مطمئن شوید که از سازنده است:\n"); }
 } // namespace UpdaterTexts

@@ -19,9 +19,9 @@ QString setupUrl()
     return VendorHost::fromEnvironment() + QStringLiteral("/Soft/Korvelind/") + setupProgram();
 }
 
-QString checksumUrl(const QString& fileUrl)
+QString signatureUrl(const QString& fileUrl)
 {
-    return fileUrl + QStringLiteral(".sha256");
+    return fileUrl + QStringLiteral(".sig");
 }
 
 QString vendorWebAddress()

@@ -8,8 +8,8 @@ namespace UpdaterUrls {
 QString setupProgram();
 // The address of the newest setup program on the vendor's web host.
 QString setupUrl();
-// The address of the checksum file the vendor may publish beside a file.
-QString checksumUrl(const QString& fileUrl);
+// The address of the detached signature the vendor publishes beside a file.
+QString signatureUrl(const QString& fileUrl);
 // The vendor's web address without its scheme, and the contact e-mail address on it.
 QString vendorWebAddress();
 QString contactEmail();

@@ -1,7 +1,7 @@
 """The update check and the updater against a local vendor site: an announcement that is not
 newer leaves the program running; a newer one hands over to the updater and ends the program.
-The updater refuses a setup program cut short (no file, nothing started) and starts one that
-arrived whole. The update window stays white and the About window's colours play in any
+The updater refuses a setup program cut short and one changed on the way, whose signature does
+not verify (no file, nothing started), and starts one that arrived whole and signed. The update window stays white and the About window's colours play in any
 theme."""
 import os
 import time
@@ -14,6 +14,7 @@ from vendor_site import VendorSite
 
 UP_TO_DATE = "شما آخرين ورژن نرم افزار را داريد"
 DOWNLOADED = "دانلود فايل با موفقيت به پايان رسيد"
+SIGNATURE_INVALID = "امضای آن با کلید سازنده جور نیست"
 # Palette entries the About window's first line cycles through (black and grey left out:
 # other pictures hold them too).
 ABOUT_COLOURS = {"#008000", "#800000", "#808000", "#00ff00", "#ff0000", "#ffff00"}
@@ -83,6 +84,15 @@ def run(context):
         d.check(updater.running(), "the updater ended after a broken download")
 
         site.cut_short = False
+        site.tampered = True
+        d.press(d.find(window, "push button", "دانلود"))
+        updater.answer(updater.message_box(SIGNATURE_INVALID))
+        d.wait_for("the updater ready again",
+                   lambda: d.find(window, "push button", "دانلود") is not None)
+        d.check(not os.path.exists(setup), "a setup program that is not the vendor's was kept")
+        d.check(not os.path.exists(marker), "a setup program that is not the vendor's was started")
+
+        site.tampered = False
         d.press(d.find(window, "push button", "دانلود"))
         updater.answer(updater.message_box(DOWNLOADED))
         leaving.ends_within(updater, 2.0, "the updater ending after starting the setup")

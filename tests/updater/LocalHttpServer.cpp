@@ -54,6 +54,16 @@ QByteArray LocalHttpServer::response(const QByteArray& statusLine, const QByteAr
            + extraHeaders + "\r\n" + body;
 }
 
+QByteArray LocalHttpServer::chunked(const QByteArray& body, int pieceSize)
+{
+    QByteArray out;
+    for (int at = 0; at < body.size(); at += pieceSize) {
+        const QByteArray piece = body.mid(at, pieceSize);
+        out += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+    }
+    return out + "0\r\n\r\n";
+}
+
 QString LocalHttpServer::url(const QString& path) const
 {
     return QStringLiteral("%1://127.0.0.1:%2%3").arg(m_scheme).arg(port()).arg(path);

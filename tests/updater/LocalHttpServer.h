@@ -31,6 +31,8 @@ public:
     // A full response with status line, Content-Length and body.
     static QByteArray response(const QByteArray& statusLine, const QByteArray& body,
                                const QByteArray& extraHeaders = {});
+    // A body in chunked form: pieces of `pieceSize` bytes, then the end mark.
+    static QByteArray chunked(const QByteArray& body, int pieceSize = 1000);
     QString url(const QString& path) const;
     quint16 port() const { return m_server->serverPort(); }
     // The request header blocks received so far.

@@ -2,7 +2,8 @@
 #include "UpdaterTexts.h"
 #include "UpdaterUrls.h"
 
-#include <QCryptographicHash>
+#include <cerrno>
+
 #include <QtTest>
 
 class DownloadRulesTest : public QObject
@@ -14,8 +15,8 @@ private slots:
     void responseError();
     void announcedLength_data();
     void announcedLength();
-    void publishedSha256_data();
-    void publishedSha256();
+    void shortWriteText_data();
+    void shortWriteText();
     void progressPercent_data();
     void progressPercent();
     void getFileName_data();
@@ -89,26 +90,24 @@ void DownloadRulesTest::announcedLength()
         QCOMPARE(read.bytes, length);
 }
 
-void DownloadRulesTest::publishedSha256_data()
+void DownloadRulesTest::shortWriteText_data()
 {
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<bool>("found");
-    const QByteArray hex = QCryptographicHash::hash("MZ", QCryptographicHash::Sha256).toHex();
-    QTest::newRow("digest alone") << hex + "\n" << true;
-    QTest::newRow("as sha256sum writes it") << hex + "  setup-Korvelind.exe\n" << true;
-    QTest::newRow("capitals, tab") << hex.toUpper() + "\tsetup-Korvelind.exe" << true;
-    QTest::newRow("one digit short") << hex.left(63) << false;
-    QTest::newRow("not hex") << QByteArray(64, 'g') << false;
-    QTest::newRow("html page") << QByteArray("<html>Not here</html>") << false;
-    QTest::newRow("empty") << QByteArray() << false;
+    QTest::addColumn<int>("systemError");
+    QTest::addColumn<QString>("text");
+    const QString cannotWrite = QStringLiteral("Cannot write file to disk.\r\r");
+    // A full disk is named as such, never as "Error 0".
+    QTest::newRow("disk full") << ENOSPC << UpdaterTexts::notEnoughSpace();
+    QTest::newRow("quota used up") << EDQUOT << UpdaterTexts::notEnoughSpace();
+    QTest::newRow("other cause")
+        << EIO << cannotWrite + "Error " + QString::number(EIO) + ": " + qt_error_string(EIO);
+    QTest::newRow("no code") << 0 << cannotWrite + "Qt's own words";
 }
 
-void DownloadRulesTest::publishedSha256()
+void DownloadRulesTest::shortWriteText()
 {
-    QFETCH(QByteArray, text);
-    QFETCH(bool, found);
-    const QByteArray digest = QCryptographicHash::hash("MZ", QCryptographicHash::Sha256);
-    QCOMPARE(DownloadRules::publishedSha256(text), found ? digest : QByteArray());
+    QFETCH(int, systemError);
+    QFETCH(QString, text);
+    QCOMPARE(DownloadRules::shortWriteText(systemError, QStringLiteral("Qt's own words")), text);
 }
 
 void DownloadRulesTest::progressPercent_data()

@@ -1,8 +1,8 @@
 #include "FileDownloader.h"
 #include "LocalHttpServer.h"
+#include "TestSigning.h"
 #include "UpdaterTexts.h"
 
-#include <QCryptographicHash>
 #include <QNetworkProxy>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -17,17 +17,6 @@ QByteArray patternBody(int size)
     for (int i = 0; i < size; ++i)
         body[i] = char('a' + (i * 7 + i / 1024) % 26);
     return body;
-}
-
-// A body in chunked form: pieces of 1000 bytes, then the end mark.
-QByteArray chunked(const QByteArray& body)
-{
-    QByteArray out;
-    for (int at = 0; at < body.size(); at += 1000) {
-        const QByteArray piece = body.mid(at, 1000);
-        out += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
-    }
-    return out + "0\r\n\r\n";
 }
 
 // An expected error ending in "*" is matched by its beginning (the rest is libcurl's wording,
@@ -96,8 +85,8 @@ private slots:
     void hostileAnswers();
     void requestFailures_data();
     void requestFailures();
-    void publishedChecksum_data();
-    void publishedChecksum();
+    void signatures_data();
+    void signatures();
     void https_data();
     void https();
     void followsRedirect();
@@ -107,6 +96,8 @@ private slots:
     void progressEndsAtWhole();
     void folders();
     void notEnoughSpace();
+    void freeSpaceWhileWriting_data();
+    void freeSpaceWhileWriting();
     void cancelDuringTransfer();
     void cancelWhileWaiting_data();
     void cancelWhileWaiting();
@@ -139,10 +130,10 @@ void FileDownloaderTest::wholeFile_data()
                               << QByteArray("x");
     // A chunked body is stored decoded, without its markers; its end mark makes it whole.
     QTest::newRow("chunked") << "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
-                                    + chunked(body) << close << body;
+                                    + LocalHttpServer::chunked(body) << close << body;
     QTest::newRow("chunked with a length")
         << "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\nTransfer-Encoding: chunked\r\n\r\n"
-               + chunked(body) << close << body;
+               + LocalHttpServer::chunked(body) << close << body;
 }
 
 void FileDownloaderTest::wholeFile()
@@ -155,6 +146,8 @@ void FileDownloaderTest::wholeFile()
     writeFile(target(), QByteArray(20000, 'o'));
 
     FileDownloader downloader;
+    // A body exactly as long as the size cap is still taken.
+    downloader.setSizeCap(5000);
     Run run(downloader);
     QVERIFY(downloader.DownloadFile(m_server->url("/soft/setup.exe"), target()));
 
@@ -210,9 +203,10 @@ void FileDownloaderTest::hostileAnswers_data()
         << "HTTP/1.1 200 OK\r\nContent-Length: 3k\r\n\r\n" + body << close << "Error: *";
     QTest::newRow("negative length")
         << "HTTP/1.1 200 OK\r\nContent-Length: -3000\r\n\r\n" + body << close << "Error: *";
+    // Beyond 32 bits, and so beyond the size cap too.
     QTest::newRow("length beyond 32 bits")
         << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 4294967296\r\n\r\nabc") << close
-        << "Error: Overflow occurred.";
+        << UpdaterTexts::notEnoughSpace();
     const QString headersTooLong =
         QStringLiteral("Error: The server's response headers are too long occurred.");
     QTest::newRow("endless header line")
@@ -237,7 +231,7 @@ void FileDownloaderTest::hostileAnswers_data()
         << cutShort;
     QTest::newRow("chunked, longer than its length")
         << "HTTP/1.1 200 OK\r\nContent-Length: 2000\r\nTransfer-Encoding: chunked\r\n\r\n"
-               + chunked(body)
+               + LocalHttpServer::chunked(body)
         << close << cutShort;
     QTest::newRow("stall mid-body")
         << "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + body << stall
@@ -247,6 +241,22 @@ void FileDownloaderTest::hostileAnswers_data()
                                        << lengthUnknown;
     QTest::newRow("no length, reset") << "HTTP/1.0 200 OK\r\n\r\n" + body << reset
                                       << lengthUnknown;
+    // The table's size cap is 100000 bytes: a longer body is stopped, with or without a length.
+    const QString noSpace = UpdaterTexts::notEnoughSpace();
+    const QByteArray overCap = patternBody(150000);
+    const QByteArray chunkedHead = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    QTest::newRow("chunked, over the size cap")
+        << chunkedHead + LocalHttpServer::chunked(overCap) << close << noSpace;
+    QTest::newRow("chunked without end, over the size cap")
+        << chunkedHead + LocalHttpServer::chunked(overCap).chopped(5) << stall << noSpace;
+    QTest::newRow("404 with a page over the size cap")
+        << LocalHttpServer::response("HTTP/1.1 404 Not Found", overCap) << close
+        << "The file, \"URL\" was not found!";
+    QTest::newRow("length over the size cap")
+        << LocalHttpServer::response("HTTP/1.1 200 OK", overCap) << close << noSpace;
+    QTest::newRow("length over the size cap, no body")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 2000000000\r\n\r\n") << stall
+        << noSpace;
 }
 
 void FileDownloaderTest::hostileAnswers()
@@ -261,6 +271,7 @@ void FileDownloaderTest::hostileAnswers()
 
     FileDownloader downloader;
     downloader.setInactivityLimit(500);
+    downloader.setSizeCap(100000);
     Run run(downloader);
     QVERIFY(!downloader.DownloadFile(url, target()));
 
@@ -309,58 +320,84 @@ void FileDownloaderTest::requestFailures()
     QCOMPARE(readAll(target()), QByteArray("an older setup"));
 }
 
-void FileDownloaderTest::publishedChecksum_data()
+void FileDownloaderTest::signatures_data()
 {
-    QTest::addColumn<QByteArray>("fileStatus");
-    QTest::addColumn<QByteArray>("checksumAnswer");
-    QTest::addColumn<QString>("error");
+    // The signature's answer; the file itself is always served whole.
+    QTest::addColumn<QByteArray>("signatureAnswer");
+    QTest::addColumn<QString>("error"); // empty: the file is kept
+    QTest::addColumn<bool>("fileFetched");
     const QByteArray body = patternBody(7000);
-    const QByteArray digest = QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex();
-    const QByteArray other = QCryptographicHash::hash("other", QCryptographicHash::Sha256).toHex();
-    const auto ok = [](const QByteArray& text) {
-        return LocalHttpServer::response("HTTP/1.1 200 OK", text);
+    const QByteArray signature = TestSigning::sign(body);
+    const auto ok = [](const QByteArray& bytes) {
+        return LocalHttpServer::response("HTTP/1.1 200 OK", bytes);
     };
-    const QByteArray fileOk = "HTTP/1.1 200 OK";
-    QTest::newRow("match") << fileOk << ok(digest + "  setup.exe\n") << QString();
-    QTest::newRow("none published")
-        << fileOk << LocalHttpServer::response("HTTP/1.1 404 Not Found", "no") << QString();
-    QTest::newRow("mismatch") << fileOk << ok(other + "  setup.exe\n")
-                              << UpdaterTexts::checksumMismatch();
-    QTest::newRow("unreadable") << fileOk << ok("<html>moved</html>")
-                                << UpdaterTexts::checksumUnreadable();
-    QTest::newRow("server error") << fileOk
-                                  << LocalHttpServer::response("HTTP/1.1 503 Service Unavailable", digest)
-                                  << UpdaterTexts::checksumUnreadable();
-    // When the file itself fails, its own message is the one told.
-    QTest::newRow("both refused") << QByteArray("HTTP/1.1 401 Unauthorized")
-                                  << LocalHttpServer::response("HTTP/1.1 401 Unauthorized", "no")
-                                  << "Authorization failed!";
+    // Without a signature nothing is downloaded; the reason follows the message.
+    const QString unavailable = UpdaterTexts::signatureUnavailable() + "\n\n";
+    const QString notSignature = unavailable + "The answer is not a signature of 64 bytes";
+    const QString invalid = UpdaterTexts::signatureInvalid();
+    QTest::newRow("verifies") << ok(signature) << QString() << true;
+    QTest::newRow("signature 404") << LocalHttpServer::response("HTTP/1.1 404 Not Found", "no")
+                                   << unavailable + "HTTP/1.1 404 Not Found" << false;
+    QTest::newRow("signature 403") << LocalHttpServer::response("HTTP/1.1 403 Forbidden", "no")
+                                   << unavailable + "HTTP/1.1 403 Forbidden" << false;
+    QTest::newRow("signature 503")
+        << LocalHttpServer::response("HTTP/1.1 503 Service Unavailable", signature)
+        << unavailable + "HTTP/1.1 503 Service Unavailable" << false;
+    QTest::newRow("signature 404 with a long page")
+        << LocalHttpServer::response("HTTP/1.1 404 Not Found", QByteArray(5000, 'p'))
+        << unavailable + "HTTP/1.1 404 Not Found" << false;
+    QTest::newRow("200 HTML instead of a signature")
+        << ok("<html><body>Page not found</body></html>\n" + QByteArray(200, ' '))
+        << notSignature << false;
+    QTest::newRow("truncated signature") << ok(signature.left(40)) << notSignature
+                                         << false;
+    QTest::newRow("empty signature") << ok(QByteArray()) << notSignature << false;
+    QTest::newRow("signature cut short by the server")
+        << "HTTP/1.1 200 OK\r\nContent-Length: 64\r\n\r\n" + signature.left(40)
+        << unavailable + "*" << false;
+    QTest::newRow("signature, no answer at all") << QByteArray()
+                                                 << unavailable + "<nothing>" << false;
+    // A signature that reads but does not verify: the file is fetched and thrown away.
+    QTest::newRow("signature of other bytes") << ok(TestSigning::sign(body + "x"))
+                                              << invalid << true;
+    QTest::newRow("signature by a stranger's key")
+        << ok(TestSigning::signWithStrangerKey(body)) << invalid << true;
+    QTest::newRow("64 bytes of HTML") << ok(QByteArray("<html>").leftJustified(64, ' '))
+                                      << invalid << true;
 }
 
-void FileDownloaderTest::publishedChecksum()
+void FileDownloaderTest::signatures()
 {
-    QFETCH(QByteArray, fileStatus);
-    QFETCH(QByteArray, checksumAnswer);
+    QFETCH(QByteArray, signatureAnswer);
     QFETCH(QString, error);
+    QFETCH(bool, fileFetched);
     const QByteArray body = patternBody(7000);
-    m_server->answer(LocalHttpServer::response(fileStatus, body));
-    m_server->answerPath("/soft/setup.exe.sha256", checksumAnswer);
+    m_server->answer(LocalHttpServer::response("HTTP/1.1 200 OK", body));
+    m_server->answerPath("/soft/setup.exe.sig", signatureAnswer);
     writeFile(target(), "an older setup");
 
     FileDownloader downloader;
-    downloader.setChecksumUrl(m_server->url("/soft/setup.exe.sha256"));
+    downloader.setInactivityLimit(2000);
+    downloader.setSignature(m_server->url("/soft/setup.exe.sig"), TestSigning::publicKey());
     Run run(downloader);
     const bool done = downloader.DownloadFile(m_server->url("/soft/setup.exe"), target());
 
-    QVERIFY(m_server->requests().first().startsWith("GET /soft/setup.exe.sha256 "));
+    QVERIFY(m_server->requests().first().startsWith("GET /soft/setup.exe.sig "));
+    QCOMPARE(m_server->requests().size(), fileFetched ? 2 : 1);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"setup.exe"});
     if (error.isEmpty()) {
         QVERIFY(done);
+        QCOMPARE(run.errorTexts(), QStringList());
         QCOMPARE(run.complete.count(), 1);
         QCOMPARE(readAll(target()), body);
     } else {
         QVERIFY(!done);
-        QCOMPARE(run.errorTexts(), QStringList{error});
+        QCOMPARE(run.errorTexts().size(), 1);
+        const QString text = run.errorTexts().first();
+        QVERIFY2(error.endsWith(QLatin1Char('*')) ? text.startsWith(error.chopped(1))
+                                                   && text.size() > error.size()
+                                                 : text == error,
+                 qPrintable(text));
         QCOMPARE(run.complete.count(), 0);
         QCOMPARE(readAll(target()), QByteArray("an older setup"));
     }
@@ -523,6 +560,58 @@ void FileDownloaderTest::notEnoughSpace()
     QCOMPARE(run.complete.count(), 1);
 }
 
+void FileDownloaderTest::freeSpaceWhileWriting_data()
+{
+    // The volume's free space as the downloader sees it: `firstFree` at the first look,
+    // `laterFree` at every later one (another program filled the disk meanwhile). The body is
+    // 3 MiB; a real disk that fills up is in test_small_disk.
+    QTest::addColumn<bool>("lengthAnnounced");
+    QTest::addColumn<qint64>("firstFree");
+    QTest::addColumn<qint64>("laterFree");
+    QTest::addColumn<bool>("kept");
+    constexpr qint64 MiB = 1024 * 1024;
+    constexpr qint64 margin = 64 * MiB;
+    // Without a length, every piece must leave the margin free.
+    QTest::newRow("no length, margin reached") << false << margin - 1 << margin - 1 << false;
+    QTest::newRow("no length, margin left") << false << margin + 3 * MiB << margin + 3 * MiB
+                                            << true;
+    // With a length (looked at first before writing), the rest must still fit.
+    QTest::newRow("length, the rest no longer fits") << true << 3 * MiB << MiB << false;
+    QTest::newRow("length, the rest fits") << true << 3 * MiB << 3 * MiB << true;
+}
+
+void FileDownloaderTest::freeSpaceWhileWriting()
+{
+    QFETCH(bool, lengthAnnounced);
+    QFETCH(qint64, firstFree);
+    QFETCH(qint64, laterFree);
+    QFETCH(bool, kept);
+    const QByteArray body = patternBody(3 * 1024 * 1024);
+    m_server->answer(lengthAnnounced
+                         ? LocalHttpServer::response("HTTP/1.1 200 OK", body)
+                         : "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                               + LocalHttpServer::chunked(body));
+    writeFile(target(), "an older setup");
+    FileDownloader downloader;
+    downloader.setFreeSpaceMargin(64 * 1024 * 1024);
+    // The probe is asked on the thread that writes the file.
+    std::atomic<int> looks{0};
+    downloader.setFreeSpaceProbe([&](const QString&) {
+        return looks++ == 0 ? firstFree : laterFree;
+    });
+    Run run(downloader);
+    QCOMPARE(downloader.DownloadFile(m_server->url("/setup.exe"), target()), kept);
+    QVERIFY(looks >= (lengthAnnounced ? 2 : 1));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"setup.exe"});
+    if (kept) {
+        QCOMPARE(run.errorTexts(), QStringList());
+        QCOMPARE(readAll(target()), body);
+    } else {
+        QCOMPARE(run.errorTexts(), QStringList{UpdaterTexts::notEnoughSpace()});
+        QCOMPARE(readAll(target()), QByteArray("an older setup"));
+    }
+}
+
 void FileDownloaderTest::cancelDuringTransfer()
 {
     // Part of the body, then the server goes quiet: only the cancel can end the call.
@@ -544,19 +633,19 @@ void FileDownloaderTest::cancelDuringTransfer()
 
 void FileDownloaderTest::cancelWhileWaiting_data()
 {
-    QTest::addColumn<bool>("checksumFirst");
+    QTest::addColumn<bool>("signatureFirst");
     QTest::newRow("waiting for the file") << false;
-    QTest::newRow("waiting for the checksum") << true;
+    QTest::newRow("waiting for the signature") << true;
 }
 
 void FileDownloaderTest::cancelWhileWaiting()
 {
-    QFETCH(bool, checksumFirst);
+    QFETCH(bool, signatureFirst);
     // The server accepts the request and never answers.
     m_server->answer(QByteArray(), LocalHttpServer::Ending::StayOpen);
     FileDownloader downloader;
-    if (checksumFirst)
-        downloader.setChecksumUrl(m_server->url("/setup.exe.sha256"));
+    if (signatureFirst)
+        downloader.setSignature(m_server->url("/setup.exe.sig"), TestSigning::publicKey());
     Run run(downloader);
     QTimer::singleShot(200, &downloader, [&downloader] { downloader.Cancel(); });
     QElapsedTimer clock;

@@ -1,10 +1,10 @@
 #include "LocalHttpServer.h"
 #include "Progress.h"
 #include "ScriptedDesktopServices.h"
+#include "TestSigning.h"
 #include "UpdaterTexts.h"
 #include "UpdaterUrls.h"
 
-#include <QCryptographicHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -17,7 +17,7 @@ using Kind = ScriptedDesktopServices::Kind;
 namespace {
 
 const QString setupPath = QStringLiteral("/Soft/Korvelind/setup-Korvelind.exe");
-const QByteArray checksumPath = "/Soft/Korvelind/setup-Korvelind.exe.sha256";
+const QByteArray signaturePath = "/Soft/Korvelind/setup-Korvelind.exe.sig";
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -40,12 +40,21 @@ private slots:
     void failureShowsErrorAndGoesBackToReady_data();
     void failureShowsErrorAndGoesBackToReady();
     void setupThatCannotStartIsReported();
+    void withoutKeyNothingIsStarted_data();
+    void withoutKeyNothingIsStarted();
     void urlWithoutFileName();
     void cancelDuringTransfer();
     void exitDuringTransfer_data();
     void exitDuringTransfer();
 
 private:
+    // The site serves `body` as the setup, signed with the test key.
+    void serveSignedSetup(const QByteArray& body)
+    {
+        m_server->answer(LocalHttpServer::response("HTTP/1.1 200 OK", body));
+        m_server->answerPath(signaturePath, LocalHttpServer::response(
+                                                "HTTP/1.1 200 OK", TestSigning::sign(body)));
+    }
     QString setupFile() const { return m_dir->filePath(UpdaterUrls::setupProgram()); }
     QStringList filesLeft() const
     {
@@ -65,9 +74,12 @@ void ProgressWindowTest::init()
     m_services = std::make_unique<ScriptedDesktopServices>();
     m_window = std::make_unique<Progress>(*m_services, m_dir->path());
     m_window->Text->setText(m_server->url(setupPath));
+    // The test key stands for the vendor's, whatever key this build carries.
+    m_window->setSetupPublicKey(TestSigning::publicKey());
     m_window->show();
-    // The vendor publishes no checksum unless a test says otherwise.
-    m_server->answerPath(checksumPath, LocalHttpServer::response("HTTP/1.1 404 Not Found", "no"));
+    // A signature is published, of a setup that tests serve when they need a whole one.
+    m_server->answerPath(signaturePath, LocalHttpServer::response(
+                                            "HTTP/1.1 200 OK", TestSigning::sign("MZ setup")));
 }
 
 void ProgressWindowTest::cleanup()
@@ -107,7 +119,7 @@ void ProgressWindowTest::looksAsDesigned()
 void ProgressWindowTest::successStartsTheSetupAndEnds()
 {
     const QByteArray body(5000, 's');
-    m_server->answer(LocalHttpServer::response("HTTP/1.1 200 OK", body));
+    serveSignedSetup(body);
     writeFile(setupFile(), "an older setup, longer than the new one" + QByteArray(9000, 'o'));
     int barWhileBoxOpen = -1;
     QString captionWhileBoxOpen;
@@ -148,40 +160,43 @@ void ProgressWindowTest::failureShowsErrorAndGoesBackToReady_data()
 {
     QTest::addColumn<QByteArray>("response");
     QTest::addColumn<int>("ending");
-    QTest::addColumn<QByteArray>("checksum"); // the answer for the published checksum
+    QTest::addColumn<QByteArray>("signature"); // the answer for the published signature
     QTest::addColumn<QString>("error");
     const auto close = int(LocalHttpServer::Ending::Close);
     const QByteArray body(5000, 's');
     const QByteArray ok = LocalHttpServer::response("HTTP/1.1 200 OK", body);
-    const QByteArray none = LocalHttpServer::response("HTTP/1.1 404 Not Found", "no");
-    const QByteArray otherDigest =
-        QCryptographicHash::hash("other", QCryptographicHash::Sha256).toHex();
+    const QByteArray signature = LocalHttpServer::response("HTTP/1.1 200 OK",
+                                                           TestSigning::sign(body));
     QTest::newRow("404") << LocalHttpServer::response("HTTP/1.1 404 Not Found", "no") << close
-                         << none << "The file, \"URL\" was not found!";
+                         << signature << "The file, \"URL\" was not found!";
     QTest::newRow("206") << LocalHttpServer::response("HTTP/1.1 206 Partial Content", "MZ")
-                         << close << none
+                         << close << signature
                          << UpdaterTexts::serverResponse() + "\r\rHTTP/1.1 206 Partial Content\r";
     QTest::newRow("reset") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 9000\r\n\r\n"
                                          + QByteArray(4000, 'x'))
-                           << int(LocalHttpServer::Ending::Reset) << none
+                           << int(LocalHttpServer::Ending::Reset) << signature
                            << "The connection with the server was reset.";
     // An empty body leaves nothing to start; an older setup in the folder is never started.
-    QTest::newRow("length 0") << LocalHttpServer::response("HTTP/1.1 200 OK", "") << close << none
-                              << "Nothing to download!";
-    QTest::newRow("checksum mismatch")
-        << ok << close << LocalHttpServer::response("HTTP/1.1 200 OK", otherDigest)
-        << UpdaterTexts::checksumMismatch();
+    QTest::newRow("length 0") << LocalHttpServer::response("HTTP/1.1 200 OK", "") << close
+                              << signature << "Nothing to download!";
+    QTest::newRow("signature missing")
+        << ok << close << LocalHttpServer::response("HTTP/1.1 404 Not Found", "no")
+        << UpdaterTexts::signatureUnavailable() + "\n\nHTTP/1.1 404 Not Found";
+    QTest::newRow("signature of other bytes")
+        << ok << close
+        << LocalHttpServer::response("HTTP/1.1 200 OK", TestSigning::sign("other bytes"))
+        << UpdaterTexts::signatureInvalid();
 }
 
 void ProgressWindowTest::failureShowsErrorAndGoesBackToReady()
 {
     QFETCH(QByteArray, response);
     QFETCH(int, ending);
-    QFETCH(QByteArray, checksum);
+    QFETCH(QByteArray, signature);
     QFETCH(QString, error);
     error.replace(QStringLiteral("URL"), m_server->url(setupPath));
     m_server->answer(response, LocalHttpServer::Ending(ending));
-    m_server->answerPath(checksumPath, checksum);
+    m_server->answerPath(signaturePath, signature);
     writeFile(setupFile(), "an older setup");
 
     m_window->cmdUpdate->click();
@@ -203,12 +218,7 @@ void ProgressWindowTest::failureShowsErrorAndGoesBackToReady()
 
     // The user may try again, and this time the download works and is checked.
     m_services->clear();
-    const QByteArray setup = "MZ setup";
-    m_server->answer(LocalHttpServer::response("HTTP/1.1 200 OK", setup));
-    m_server->answerPath(checksumPath, LocalHttpServer::response(
-        "HTTP/1.1 200 OK",
-        QCryptographicHash::hash(setup, QCryptographicHash::Sha256).toHex()
-            + "  setup-Korvelind.exe\n"));
+    serveSignedSetup("MZ setup");
     m_window->cmdUpdate->click();
     QCOMPARE(m_services->messageTexts(), QStringList{UpdaterTexts::success()});
     QCOMPARE(m_services->callsOf(Kind::StartProgram).size(), 1);
@@ -216,7 +226,7 @@ void ProgressWindowTest::failureShowsErrorAndGoesBackToReady()
 
 void ProgressWindowTest::setupThatCannotStartIsReported()
 {
-    m_server->answer(LocalHttpServer::response("HTTP/1.1 200 OK", "MZ setup"));
+    serveSignedSetup("MZ setup");
     m_services->setStartProgramSucceeds(false);
     m_window->cmdUpdate->click();
     const QStringList texts = m_services->messageTexts();
@@ -227,12 +237,48 @@ void ProgressWindowTest::setupThatCannotStartIsReported()
     QVERIFY(!m_services->ended());
 }
 
+void ProgressWindowTest::withoutKeyNothingIsStarted_data()
+{
+    QTest::addColumn<QByteArray>("key");
+    QTest::newRow("no key built in") << QByteArray();
+    QTest::newRow("a text that is no key") << QByteArray("-----BEGIN PUBLIC KEY-----\n");
+}
+
+void ProgressWindowTest::withoutKeyNothingIsStarted()
+{
+    QFETCH(QByteArray, key);
+    m_window->setSetupPublicKey(key);
+    // No signature is published: without a key none is asked for.
+    m_server->answerPath(signaturePath, LocalHttpServer::response("HTTP/1.1 404 Not Found", ""));
+    const QByteArray body(5000, 'u');
+    m_server->answer(LocalHttpServer::response("HTTP/1.1 200 OK", body));
+    writeFile(setupFile(), "an older setup");
+
+    m_window->cmdUpdate->click();
+
+    // The file is kept whole where the user is told it is, and nothing is started.
+    const auto boxes = m_services->callsOf(Kind::MessageBox);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text,
+             UpdaterTexts::setupNotVerified() + QDir::toNativeSeparators(setupFile()));
+    QCOMPARE(boxes[0].icon, DesktopServices::Icon::Warning);
+    QCOMPARE(m_services->callsOf(Kind::StartProgram).size(), 0);
+    QVERIFY(!m_services->ended());
+    QCOMPARE(m_window->cmdUpdate->text(), UpdaterTexts::download());
+    QFile setup(setupFile());
+    QVERIFY(setup.open(QIODevice::ReadOnly));
+    QCOMPARE(setup.readAll(), body);
+    QCOMPARE(filesLeft(), QStringList{UpdaterUrls::setupProgram()});
+    QCOMPARE(m_server->requests().size(), 1);
+}
+
 void ProgressWindowTest::urlWithoutFileName()
 {
     // The target is then the program folder itself: the write fails and the folder stays.
     m_server->answer(LocalHttpServer::response("HTTP/1.1 200 OK", "MZ setup"));
     writeFile(m_dir->filePath(QStringLiteral("Other.skn")), "skin");
-    m_server->answerPath("/Soft/.sha256", LocalHttpServer::response("HTTP/1.1 404 Not Found", ""));
+    m_server->answerPath("/Soft/.sig", LocalHttpServer::response("HTTP/1.1 200 OK",
+                                                                 TestSigning::sign("MZ setup")));
     m_window->Text->setText(m_server->url(QStringLiteral("/Soft/")));
     m_window->cmdUpdate->click();
     const QStringList texts = m_services->messageTexts();
