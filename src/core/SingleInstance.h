@@ -4,8 +4,9 @@
 
 // Refuses a second running copy that works in the same folder: an advisory lock held while
 // the program runs. On Linux the lock is on the folder itself, which cannot be deleted or
-// replaced from under a running copy the way a lock file could; on Windows it is a lock file
-// in the folder held open without sharing, which cannot be deleted while it is open. The
+// replaced from under a running copy the way a lock file could (a lock file stands in only
+// where the file system locks no folder); on Windows it is a lock file in the folder held
+// open without sharing, which cannot be deleted while it is open. The
 // system releases the lock when the holder ends in any way, so a copy that was killed never
 // blocks the next start, whatever process later gets its number.
 class SingleInstance
