@@ -1,5 +1,6 @@
 #include "FileDownloader.h"
 
+#include "BodyWriter.h"
 #include "DownloadRules.h"
 #include "HttpTransfer.h"
 #include "SignatureCheck.h"
@@ -19,8 +20,6 @@ namespace {
 
 // While a body without a length is written, free space below this stops it.
 constexpr qint64 defaultFreeSpaceMargin = 64LL * 1024 * 1024;
-// Free space is looked at each time this much more has been written.
-constexpr qint64 freeSpaceCheckStep = 1024 * 1024;
 
 qint64 freeBytesOnVolume(const QString& folder)
 {
@@ -206,33 +205,11 @@ FileDownloader::Outcome FileDownloader::download(EventPassClock& clock)
         return Outcome::failed(writeFailure());
 
     // From here the worker thread writes the body (and feeds the signature check), so the
-    // window is never held up by the disk. It is stopped before the file is closed. Why a
-    // write was refused is taken there, while errno still tells it.
-    QString sinkFailure;
-    qint64 written = 0;
-    qint64 nextSpaceCheck = 0; // the first piece is looked at
-    transfer.streamBodyTo([&](const char* data, qint64 size) {
-        if (signatureCheck)
-            signatureCheck->addData(data, size);
-        if (m_freeSpace && written + size >= nextSpaceCheck) {
-            nextSpaceCheck = written + size + freeSpaceCheckStep;
-            // The rest of a body with a length must fit; one without must leave the margin.
-            const qint64 needed = announced >= 0 ? announced - written : size + m_freeSpaceMargin;
-            const qint64 freeBytes = m_freeSpace(folder);
-            if (freeBytes >= 0 && freeBytes < needed) {
-                sinkFailure = UpdaterTexts::notEnoughSpace();
-                return false;
-            }
-        }
-        errno = 0;
-        if (file.write(data, size) != size) {
-            const int code = errno;
-            sinkFailure = DownloadRules::shortWriteText(code, file.errorString());
-            return false;
-        }
-        written += size;
-        return true;
-    });
+    // window is never held up by the disk. It is stopped before the file is closed.
+    BodyWriter writer(file, folder, {announced, m_freeSpace, m_freeSpaceMargin},
+                      signatureCheck.get());
+    transfer.streamBodyTo(
+        [&writer](const char* data, qint64 size) { return writer.write(data, size); });
     struct StopFirst
     {
         HttpTransfer& transfer;
@@ -253,7 +230,7 @@ FileDownloader::Outcome FileDownloader::download(EventPassClock& clock)
         return Outcome::cancelled();
 
     if (transfer.sinkFailed())
-        return Outcome::failed(sinkFailure.isEmpty() ? writeFailure() : sinkFailure);
+        return Outcome::failed(writer.failure().isEmpty() ? writeFailure() : writer.failure());
     if (transfer.sizeExceeded())
         return Outcome::failed(UpdaterTexts::notEnoughSpace());
     if (transfer.timedOut())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BodyWriter.h"
 #include "EventPassClock.h"
 #include "HttpTransfer.h"
 
@@ -7,7 +8,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
 
 // Downloads one file over HTTP or HTTPS into a local file. DownloadFile() returns only when
 // the download is over; the transfer, and the writing of the body to disk, run on a worker
@@ -27,7 +27,7 @@ class FileDownloader : public QObject
 
 public:
     // Free bytes on the volume holding a folder, or -1 when unknown.
-    using FreeSpaceProbe = std::function<qint64(const QString& folder)>;
+    using FreeSpaceProbe = BodyWriter::FreeSpaceProbe;
 
     explicit FileDownloader(QObject* parent = nullptr);
 
@@ -55,6 +55,8 @@ public:
     void setSizeCap(qint64 bytes) { m_sizeCap = bytes; }
     // While a body without a length is written, free space on its volume below this stops it.
     void setFreeSpaceMargin(qint64 bytes) { m_freeSpaceMargin = bytes; }
+    // Asked before writing and, as the file grows, on the thread that writes it; empty:
+    // free space is not looked at.
     void setFreeSpaceProbe(FreeSpaceProbe probe) { m_freeSpace = std::move(probe); }
     // Time without network progress after which a request is abandoned.
     void setInactivityLimit(int milliseconds) { m_inactivityMs = milliseconds; }
