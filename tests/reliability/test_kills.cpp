@@ -10,6 +10,7 @@
 #include "Database.h"
 #include "FileBytes.h"
 #include "DatabaseFiles.h"
+#include "PublishedFile.h"
 #include "RecordView.h"
 #include "SubjectRegistration.h"
 #include "TestProgramFolder.h"
@@ -224,6 +225,7 @@ private slots:
     void killDuringRestore();
     void killDuringRegistration();
     void backupWhileAnotherProgramWritesInWalMode();
+    void killedBackupLeavesNoHiddenCopyAtTheTarget();
     void backupOnAFullDisk();
 
 private:
@@ -374,6 +376,51 @@ void TestKills::backupWhileAnotherProgramWritesInWalMode()
     }
     writer.killAfter(0);
     folder.closeConnections();
+}
+
+// A copy with a name from its start (as on a stick or share without unnamed files; here
+// because SQLite writes the copy of a WAL file by name) stays hidden beside the target when
+// the backup is killed. The next backup to that target removes it first; files of the user's
+// and copies for other targets stay.
+void TestKills::killedBackupLeavesNoHiddenCopyAtTheTarget()
+{
+    TestProgramFolder folder;
+    folder.growTo(3 * Backup::blockSize);
+    folder.closeConnections();
+    const QString database = folder.context().mainDatabase();
+    const QString stick = QDir(folder.path()).filePath("stick");
+    QDir().mkpath(stick);
+    const QString target = QDir(stick).filePath("kept.mdbB");
+    const QStringList theirs = {".kept.mdbB.part-a1b2c3.txt", ".other.mdbB.part-a1B2c3",
+                                "kept.mdbB.part-a1b2c3", "notes.txt"};
+    for (const QString& name : theirs)
+        writeFile(QDir(stick).filePath(name), "the user's");
+    Worker writer({"walwriter", database});
+    QVERIFY(writer.waitUntilReady());
+    QTRY_VERIFY(census(database).codes.size() > 300);
+
+    // Kills go on until some of them have left a hidden copy (most do; a kill between two
+    // backups leaves none).
+    int leftovers = 0;
+    int rounds = 0;
+    const int wanted = kills(3);
+    for (; leftovers < wanted && rounds < 20 * wanted; ++rounds) {
+        Worker worker({"backup", database, target});
+        QVERIFY(worker.waitUntilReady());
+        QVERIFY2(worker.killAfter(m_random.bounded(60000)), "the backups stopped by themselves");
+        for (const QString& name : QDir(stick).entryList(QDir::Files | QDir::Hidden))
+            leftovers += name.startsWith(".kept.mdbB.") && PublishedFile::isTemporaryName(name);
+        QCOMPARE(Backup::makeBackup(database, target), QString());
+        QStringList expected = theirs + QStringList{"kept.mdbB"};
+        expected.sort();
+        QCOMPARE(QDir(stick).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        QVERIFY(census(target).intact);
+    }
+    writer.killAfter(0);
+    folder.closeConnections();
+    qInfo("hidden copies beside the target after %d kills: %d, each removed by the next backup",
+          rounds, leftovers);
+    QVERIFY(leftovers >= wanted);
 }
 
 // The copy cannot grow past 1 MB: the backup says the disk is full, in Persian, and leaves the
