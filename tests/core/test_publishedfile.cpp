@@ -143,8 +143,8 @@ void TestPublishedFile::failuresSayWhy()
     QCOMPARE(entriesOf(dir.path()), QStringList{"plain.txt"});
 }
 
-// What a killed writer of "copy.mdbB" leaves goes at the next open for that target; a live
-// writer's new file and the user's own files stay.
+// What a killed writer of "copy.mdbB" leaves goes at the next open for that target, and those
+// of every backup file when asked for; a live writer's new file and the user's own files stay.
 void TestPublishedFile::leftoversOfTheTargetGo()
 {
     QTemporaryDir dir;
@@ -179,6 +179,14 @@ void TestPublishedFile::leftoversOfTheTargetGo()
     expected.sort();
     QCOMPARE(entriesOf(dir.path()), expected);
     QCOMPARE(readFile(dir.filePath("copy.mdbB")), QByteArray("new"));
+
+    // Every backup file's leftovers in the folder, asked for by kind of name.
+    QCOMPARE(PublishedFile::removeLeftovers(dir.path(), [](const QString& name) {
+                 return name.endsWith(".mdbB");
+             }),
+             1);
+    expected.removeOne(".other.mdbB.part-a1B2c3");
+    QCOMPARE(entriesOf(dir.path()), expected);
 }
 
 QTEST_GUILESS_MAIN(TestPublishedFile)

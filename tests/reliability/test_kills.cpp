@@ -380,8 +380,8 @@ void TestKills::backupWhileAnotherProgramWritesInWalMode()
 
 // A copy with a name from its start (as on a stick or share without unnamed files; here
 // because SQLite writes the copy of a WAL file by name) stays hidden beside the target when
-// the backup is killed. The next backup to that target removes it first; files of the user's
-// and copies for other targets stay.
+// the backup is killed. The next backup to that folder, under another name as the default
+// names are, removes it first; files of the user's that merely look alike stay.
 void TestKills::killedBackupLeavesNoHiddenCopyAtTheTarget()
 {
     TestProgramFolder folder;
@@ -390,11 +390,16 @@ void TestKills::killedBackupLeavesNoHiddenCopyAtTheTarget()
     const QString database = folder.context().mainDatabase();
     const QString stick = QDir(folder.path()).filePath("stick");
     QDir().mkpath(stick);
-    const QString target = QDir(stick).filePath("kept.mdbB");
-    const QStringList theirs = {".kept.mdbB.part-a1b2c3.txt", ".other.mdbB.part-a1B2c3",
-                                "kept.mdbB.part-a1b2c3", "notes.txt"};
+    const QStringList theirs = {".kept.mdbB.part-a1b2c3.txt", ".notes.txt.part-a1B2c3",
+                                "kept.mdbB.part-a1b2c3", ".notes.txt"};
     for (const QString& name : theirs)
         writeFile(QDir(stick).filePath(name), "the user's");
+    const auto hiddenIn = [&stick] {
+        QStringList names = QDir(stick).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        names.removeIf([](const QString& name) { return !name.startsWith('.'); });
+        return names;
+    };
+    QStringList hiddenOfTheirs = hiddenIn();
     Worker writer({"walwriter", database});
     QVERIFY(writer.waitUntilReady());
     QTRY_VERIFY(census(database).codes.size() > 300);
@@ -405,15 +410,15 @@ void TestKills::killedBackupLeavesNoHiddenCopyAtTheTarget()
     int rounds = 0;
     const int wanted = kills(3);
     for (; leftovers < wanted && rounds < 20 * wanted; ++rounds) {
-        Worker worker({"backup", database, target});
+        const QString name = QString("killed-%1.mdbB").arg(rounds);
+        Worker worker({"backup", database, QDir(stick).filePath(name)});
         QVERIFY(worker.waitUntilReady());
         QVERIFY2(worker.killAfter(m_random.bounded(60000)), "the backups stopped by themselves");
-        for (const QString& name : QDir(stick).entryList(QDir::Files | QDir::Hidden))
-            leftovers += name.startsWith(".kept.mdbB.") && PublishedFile::isTemporaryName(name);
+        for (const QString& hidden : hiddenIn())
+            leftovers += hidden.startsWith("." + name) && PublishedFile::isTemporaryName(hidden);
+        const QString target = QDir(stick).filePath(QString("next-%1.mdbB").arg(rounds));
         QCOMPARE(Backup::makeBackup(database, target), QString());
-        QStringList expected = theirs + QStringList{"kept.mdbB"};
-        expected.sort();
-        QCOMPARE(QDir(stick).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        QCOMPARE(hiddenIn(), hiddenOfTheirs);
         QVERIFY(census(target).intact);
     }
     writer.killAfter(0);
