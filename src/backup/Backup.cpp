@@ -106,6 +106,12 @@ QString makeBackup(const QString& database, const QString& target, const CopyOpt
         return BackupTexts::targetIsFolder();
     if (!QFileInfo(QFileInfo(destination).absolutePath()).isDir())
         return BackupTexts::folderMissing();
+    // A killed backup leaves its hidden copy where the file system has no unnamed files (a
+    // stick, a share). The next backup has another name (the default one changes by the
+    // minute), so the copies of every backup file in the folder go, not only this name's.
+    PublishedFile::removeLeftovers(QFileInfo(destination).absolutePath(), [](const QString& name) {
+        return name.endsWith(backupExtension, Qt::CaseInsensitive);
+    });
 
     const QSqlDatabase db = Database::connection(database);
     sqlite3* handle = db.isOpen() ? Database::nativeHandle(db) : nullptr;

@@ -313,21 +313,29 @@ bool PublishedFile::isTemporaryName(const QString& fileName)
 
 int PublishedFile::removeLeftovers(const QString& target)
 {
-    static const QRegularExpression tail(
-        QStringLiteral("^[A-Za-z0-9]{%1}(-journal|-wal|-shm)?$").arg(randomLetters));
     const QFileInfo info(resolvedTarget(target));
-    const QDir folder = info.absoluteDir();
-    const QString lead = QLatin1Char('.') + info.fileName() + QStringLiteral(".part-");
+    const QString name = info.fileName();
+    return removeLeftovers(info.absolutePath(),
+                           [&name](const QString& targetName) { return targetName == name; });
+}
+
+int PublishedFile::removeLeftovers(const QString& folderPath,
+                                   const std::function<bool(const QString&)>& isOurTarget)
+{
+    // "." + the target's name + ".part-" + the letters, and a journal's suffix.
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\.(.+)\\.part-[A-Za-z0-9]{%1}(-journal|-wal|-shm)?$").arg(randomLetters));
+    const QDir folder(folderPath);
     QStringList copies;
     QStringList journals;
     const QStringList entries =
         folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
-        if (!entry.startsWith(lead))
+        if (!entry.startsWith(QLatin1Char('.')))
             continue;
-        const QRegularExpressionMatch match = tail.match(QStringView(entry).mid(lead.size()));
-        if (match.hasMatch())
-            (match.capturedLength(1) > 0 ? journals : copies) << entry;
+        const QRegularExpressionMatch match = pattern.match(entry);
+        if (match.hasMatch() && isOurTarget(match.captured(1)))
+            (match.capturedLength(2) > 0 ? journals : copies) << entry;
     }
     int removed = 0;
     QSet<QString> live;
@@ -339,7 +347,7 @@ int PublishedFile::removeLeftovers(const QString& target)
     }
     // A journal goes with its copy.
     for (const QString& journal : std::as_const(journals))
-        if (!live.contains(journal.left(lead.size() + randomLetters))
+        if (!live.contains(journal.left(journal.lastIndexOf(QLatin1Char('-'))))
             && QFile::remove(folder.filePath(journal)))
             ++removed;
     return removed;

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // A file handed to the user whole or not at all: written to a new file beside the target,
 // flushed to the disk, moved over the target in one rename, and then the folder is flushed, so
 // that once publish() returns the new file survives a power cut, and until then the target is
@@ -16,7 +18,8 @@
 // Elsewhere (FAT, exFAT, most network shares, Windows), and when a name is asked for at once,
 // it is "." + the target's name + ".part-" + six letters or digits, in the target's folder.
 // Such a name left by a killed process is removed by the next open() for the same target
-// (and at start in the program's own folders); one a live writer still holds stays.
+// (and by callers for whole kinds of targets, and at start in the program's own folders); one
+// a live writer still holds stays.
 //
 // write() may be called from another thread than the rest, one call at a time.
 class PublishedFile
@@ -71,6 +74,9 @@ public:
     // Removes from the target's folder the new files killed writers of this target left (not
     // those a live writer holds). Returns how many were removed.
     static int removeLeftovers(const QString& target);
+    // The same for every target in a folder whose name isOurTarget accepts (a file name).
+    static int removeLeftovers(const QString& folder,
+                               const std::function<bool(const QString&)>& isOurTarget);
 
 private:
     bool fail(int error);

@@ -3,14 +3,18 @@
 #include "CsvReadBack.h"
 #include "Database.h"
 #include "FileBytes.h"
+#include "FileTexts.h"
+#include "SmallDisk.h"
 #include "SubjectCsv.h"
 #include "TestProgramFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/resource.h>
 
 namespace {
@@ -50,19 +54,43 @@ private slots:
     void unwritableTargetLeavesNothing();
     void failureMidwayKeepsTheOldFile_data();
     void failureMidwayKeepsTheOldFile();
+    void aFullDiskIsNamed();
 };
 
 void TestSubjectCsv::everyFieldSurvivesTheRoundTrip()
 {
     TestProgramFolder folder;
     // Names a spreadsheet or a careless writer would break: quotes, commas, line breaks,
-    // apostrophes, formulas, Persian with its joiners.
-    const QStringList hostile = {"Ali \"the\" Rezai", "Rezai, Ali", "two\nlines", "win\r\nbreak",
-                                 "O'Brien", "=cmd|' /C calc'!A0", "+1+2", "-3", "@SUM(A1)",
-                                 "نیم‌فاصله «علی»", ""};
+    // apostrophes, formulas (also after blanks, with full-width signs, after a tab or a
+    // carriage return), Persian with its joiners; each with the text a spreadsheet shows.
+    const QList<QPair<QString, QString>> hostile = {
+        {"Ali \"the\" Rezai", "Ali \"the\" Rezai"},
+        {"Rezai, Ali", "Rezai, Ali"},
+        {"two\nlines", "two\nlines"},
+        {"win\r\nbreak", "win\r\nbreak"},
+        {"O'Brien", "O'Brien"},
+        {"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+        {"+1+2", "'+1+2"},
+        {"-3", "'-3"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {" =1+1", "' =1+1"},
+        {"  \u00A0+1", "'  \u00A0+1"},
+        {"\uFF1D1+1", "'\uFF1D1+1"},
+        {"\uFF0B1", "'\uFF0B1"},
+        {"\uFF0D1", "'\uFF0D1"},
+        {"\uFF20SUM(A1)", "'\uFF20SUM(A1)"},
+        {"\t=1+1", "'\t=1+1"},
+        {"\r=1+1", "'\r=1+1"},
+        {"\tA1", "'\tA1"},
+        {"\rA1", "'\rA1"},
+        {" Ali = 1", " Ali = 1"},
+        {"نیم‌فاصله «علی»", "نیم‌فاصله «علی»"},
+        {"", ""},
+    };
     for (int i = 0; i < hostile.size(); ++i)
         folder.addSubject(QString::number(i + 1),
-                          {{"FName", hostile[i]}, {"LName", hostile[hostile.size() - 1 - i]},
+                          {{"FName", hostile[i].first},
+                           {"LName", hostile[hostile.size() - 1 - i].first},
                            {"Sen", "30"}, {"Jens", "زن"}, {"Taahol", "متأهل"},
                            {"Tahsil", "کارشناسی ارشد"}, {"Group", "B"}, {"Date", "1402/05/17"},
                            {"Time", "10:15:00"}, {"eshgh", "36"}, {"tajrobeh", "24"},
@@ -87,14 +115,10 @@ void TestSubjectCsv::everyFieldSurvivesTheRoundTrip()
     QCOMPARE(rows[0].size(), 10 + 6 + 31);
     QCOMPARE(rows[0].mid(0, 10), (QStringList{"Code", "FName", "LName", "Sen", "Jens", "Taahol",
                                               "Tahsil", "Group", "Date", "Time"}));
-    auto shown = [](const QString& name) {
-        const bool formula = !name.isEmpty() && QString("=+-@").contains(name[0]);
-        return formula ? "'" + name : name;
-    };
     for (int i = 0; i < hostile.size(); ++i) {
         const QStringList expected =
-            QStringList{QString::number(i + 1), shown(hostile[i]),
-                        shown(hostile[hostile.size() - 1 - i]), "30", "زن", "متأهل",
+            QStringList{QString::number(i + 1), hostile[i].second,
+                        hostile[hostile.size() - 1 - i].second, "30", "زن", "متأهل",
                         "کارشناسی ارشد", "B", "1402/05/17", "10:15:00", "36", "24", "24", "16",
                         "12", "12"}
             + answerTexts(i);
@@ -218,10 +242,62 @@ void TestSubjectCsv::failureMidwayKeepsTheOldFile()
     setrlimit(RLIMIT_FSIZE, &saved);
 
     QVERIFY(!written);
-    QVERIFY(!csv.lastError().isEmpty());
+    QCOMPARE(csv.lastError(), FileTexts::diskFull());
     QCOMPARE(readFile(path), QByteArray("an older export\r\n"));
     QCOMPARE(filesIn(out), QStringList{"subjects.csv"});
 }
 
-QTEST_GUILESS_MAIN(TestSubjectCsv)
+// A disk that really fills part-way through the export (a small file system of the worker's
+// own): the message names the full disk, the older export stays, nothing else is left.
+void TestSubjectCsv::aFullDiskIsNamed()
+{
+    TestProgramFolder folder;
+    {
+        Database::Transaction transaction(folder.context().mainDatabase());
+        for (int i = 1; i <= 600; ++i) // about 150 KB of rows
+            folder.addSubject(QString::number(i), {{"FName", "نام آزمودنی"}}, answersOf(i));
+        QVERIFY(transaction.commit());
+    }
+    folder.closeConnections();
+    const QString disk = QDir(folder.path()).filePath("disk");
+    QVERIFY(QDir().mkpath(disk));
+    const SmallDiskRun run =
+        runOnSmallDisk(disk, 64, {"export", folder.context().mainDatabase(), disk});
+    if (!run.ran)
+        QSKIP(qPrintable(run.why));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.output.split('\n'),
+             (QStringList{FileTexts::diskFull(), "subjects.csv", "an older export"}));
+}
+
+namespace {
+
+// export <database> <folder>: an older export in folder, then a new one over it; prints why
+// it failed, the files left in folder and the older export's text.
+int runWorker(const QStringList& args)
+{
+    const QString path = QDir(args.value(2)).filePath("subjects.csv");
+    QFile old(path);
+    if (!old.open(QIODevice::WriteOnly) || old.write("an older export\r\n") < 0)
+        return 3;
+    old.close();
+    SubjectCsv csv(args.value(1));
+    if (csv.write(path))
+        return 2;
+    std::printf("%s\n%s\n%s\n", csv.lastError().toUtf8().constData(),
+                filesIn(args.value(2)).join(' ').toUtf8().constData(),
+                readFile(path).trimmed().constData());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "worker") == 0)
+        return runWorker(app.arguments().mid(2));
+    TestSubjectCsv test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_SubjectCsv.moc"

@@ -10,6 +10,7 @@
 #include "Database.h"
 #include "FileBytes.h"
 #include "DatabaseFiles.h"
+#include "PublishedFile.h"
 #include "RecordView.h"
 #include "SubjectRegistration.h"
 #include "TestProgramFolder.h"
@@ -224,6 +225,7 @@ private slots:
     void killDuringRestore();
     void killDuringRegistration();
     void backupWhileAnotherProgramWritesInWalMode();
+    void killedBackupLeavesNoHiddenCopyAtTheTarget();
     void backupOnAFullDisk();
 
 private:
@@ -374,6 +376,56 @@ void TestKills::backupWhileAnotherProgramWritesInWalMode()
     }
     writer.killAfter(0);
     folder.closeConnections();
+}
+
+// A copy with a name from its start (as on a stick or share without unnamed files; here
+// because SQLite writes the copy of a WAL file by name) stays hidden beside the target when
+// the backup is killed. The next backup to that folder, under another name as the default
+// names are, removes it first; files of the user's that merely look alike stay.
+void TestKills::killedBackupLeavesNoHiddenCopyAtTheTarget()
+{
+    TestProgramFolder folder;
+    folder.growTo(3 * Backup::blockSize);
+    folder.closeConnections();
+    const QString database = folder.context().mainDatabase();
+    const QString stick = QDir(folder.path()).filePath("stick");
+    QDir().mkpath(stick);
+    const QStringList theirs = {".kept.mdbB.part-a1b2c3.txt", ".notes.txt.part-a1B2c3",
+                                "kept.mdbB.part-a1b2c3", ".notes.txt"};
+    for (const QString& name : theirs)
+        writeFile(QDir(stick).filePath(name), "the user's");
+    const auto hiddenIn = [&stick] {
+        QStringList names = QDir(stick).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        names.removeIf([](const QString& name) { return !name.startsWith('.'); });
+        return names;
+    };
+    QStringList hiddenOfTheirs = hiddenIn();
+    Worker writer({"walwriter", database});
+    QVERIFY(writer.waitUntilReady());
+    QTRY_VERIFY(census(database).codes.size() > 300);
+
+    // Kills go on until some of them have left a hidden copy (most do; a kill between two
+    // backups leaves none).
+    int leftovers = 0;
+    int rounds = 0;
+    const int wanted = kills(3);
+    for (; leftovers < wanted && rounds < 20 * wanted; ++rounds) {
+        const QString name = QString("killed-%1.mdbB").arg(rounds);
+        Worker worker({"backup", database, QDir(stick).filePath(name)});
+        QVERIFY(worker.waitUntilReady());
+        QVERIFY2(worker.killAfter(m_random.bounded(60000)), "the backups stopped by themselves");
+        for (const QString& hidden : hiddenIn())
+            leftovers += hidden.startsWith("." + name) && PublishedFile::isTemporaryName(hidden);
+        const QString target = QDir(stick).filePath(QString("next-%1.mdbB").arg(rounds));
+        QCOMPARE(Backup::makeBackup(database, target), QString());
+        QCOMPARE(hiddenIn(), hiddenOfTheirs);
+        QVERIFY(census(target).intact);
+    }
+    writer.killAfter(0);
+    folder.closeConnections();
+    qInfo("hidden copies beside the target after %d kills: %d, each removed by the next backup",
+          rounds, leftovers);
+    QVERIFY(leftovers >= wanted);
 }
 
 // The copy cannot grow past 1 MB: the backup says the disk is full, in Persian, and leaves the
