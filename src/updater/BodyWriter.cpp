@@ -4,9 +4,7 @@
 #include "SignatureCheck.h"
 #include "UpdaterTexts.h"
 
-#include <QFileDevice>
-
-#include <cerrno>
+#include "PublishedFile.h"
 
 namespace {
 
@@ -15,7 +13,7 @@ constexpr qint64 freeSpaceLookStep = 1024 * 1024;
 
 } // namespace
 
-BodyWriter::BodyWriter(QFileDevice& file, const QString& folder, const Limits& limits,
+BodyWriter::BodyWriter(PublishedFile& file, const QString& folder, const Limits& limits,
                        SignatureCheck* signatureCheck)
     : m_file(file)
     , m_folder(folder)
@@ -32,10 +30,9 @@ bool BodyWriter::write(const char* data, qint64 size)
     }
     if (m_signatureCheck)
         m_signatureCheck->addData(data, size);
-    errno = 0;
-    if (m_file.write(data, size) != size) {
-        const int code = errno;
-        m_failure = DownloadRules::shortWriteText(code, m_file.errorString());
+    if (!m_file.write(data, size)) {
+        const int code = m_file.error();
+        m_failure = DownloadRules::shortWriteText(code, qt_error_string(code));
         return false;
     }
     m_written += size;

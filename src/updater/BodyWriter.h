@@ -5,7 +5,7 @@
 
 #include <functional>
 
-class QFileDevice;
+class PublishedFile;
 class SignatureCheck;
 
 // Writes a download's body into its file, piece by piece, on the transfer's worker thread:
@@ -25,7 +25,7 @@ public:
     };
 
     // `signatureCheck` may be null (nothing to check).
-    BodyWriter(QFileDevice& file, const QString& folder, const Limits& limits,
+    BodyWriter(PublishedFile& file, const QString& folder, const Limits& limits,
                SignatureCheck* signatureCheck);
 
     // False when the piece was not written; failure() then says why.
@@ -35,7 +35,7 @@ public:
 private:
     bool roomFor(qint64 size);
 
-    QFileDevice& m_file;
+    PublishedFile& m_file;
     QString m_folder;
     Limits m_limits;
     SignatureCheck* m_signatureCheck;

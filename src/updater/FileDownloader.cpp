@@ -3,6 +3,7 @@
 #include "BodyWriter.h"
 #include "DownloadRules.h"
 #include "HttpTransfer.h"
+#include "PublishedFile.h"
 #include "SignatureCheck.h"
 #include "SystemProxy.h"
 #include "UpdaterTexts.h"
@@ -10,7 +11,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 
 #include <cerrno>
@@ -195,13 +195,13 @@ FileDownloader::Outcome FileDownloader::download(EventPassClock& clock)
         const int code = errno;
         return Outcome::failed(DownloadRules::writeFailureText(code, qt_error_string(code)));
     }
-    // The temporary file beside the destination goes with the QSaveFile unless committed.
-    QSaveFile file(m_destination);
-    file.setDirectWriteFallback(false);
+    // The new file beside the destination goes unless published; it is made executable by
+    // its owner alone from the start, since a verified setup is started from it.
+    PublishedFile file(m_destination, 0700);
     const auto writeFailure = [&file] {
-        return DownloadRules::writeFailureText(file.error(), file.errorString());
+        return DownloadRules::shortWriteText(file.error(), qt_error_string(file.error()));
     };
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!file.open())
         return Outcome::failed(writeFailure());
 
     // From here the worker thread writes the body (and feeds the signature check), so the
@@ -239,8 +239,8 @@ FileDownloader::Outcome FileDownloader::download(EventPassClock& clock)
         return Outcome::failed(UpdaterTexts::connectionReset());
     if (signatureCheck && !signatureCheck->verify(signature))
         return Outcome::failed(UpdaterTexts::signatureInvalid());
-    // QSaveFile flushes the file to the disk before it takes the destination's place.
-    if (!file.commit())
+    // Flushed, renamed over the destination, and the folder flushed: durable once done.
+    if (!file.publish())
         return Outcome::failed(writeFailure());
     m_wroteFile = true;
     return Outcome::done();

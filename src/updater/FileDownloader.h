@@ -18,9 +18,10 @@
 //
 // Only a whole answer to the request counts: status 200, the announced length (or the end
 // mark of a chunked body) met, no more than the size cap written, and, when a signature is
-// asked for, the file's signature verified. The body is written to a temporary file beside
-// the destination, flushed to the disk and renamed into place only then; a download that
-// fails or is cancelled leaves the destination as it was (an older file of that name stays).
+// asked for, the file's signature verified. The body is written to a new file beside the
+// destination, which is flushed, renamed into place and its folder flushed only then; a
+// download that fails or is cancelled leaves the destination as it was (an older file of that
+// name stays).
 class FileDownloader : public QObject
 {
     Q_OBJECT

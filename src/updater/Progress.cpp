@@ -8,7 +8,6 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -209,10 +208,6 @@ void Progress::fileDownloaderDowloadComplete()
     m_services.messageBox(this, UpdaterTexts::success(), UpdaterTexts::successTitle(),
                           DesktopServices::Icon::Information, DesktopServices::Buttons::Ok);
     backToReady();
-#ifndef Q_OS_WIN
-    QFile::setPermissions(m_target, QFile::permissions(m_target) | QFile::ExeOwner
-                                        | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther);
-#endif
     if (!m_services.startProgram(m_target, {}, DesktopServices::WindowState::MinimizedWithFocus)) {
         m_services.messageBox(this,
                               UpdaterTexts::setupNotStarted()

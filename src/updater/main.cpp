@@ -1,3 +1,4 @@
+#include "OwnerOnly.h"
 #include "PersianFonts.h"
 #include "Progress.h"
 #include "ProgramFolder.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char* argv[])
 {
+    OwnerOnly::restrictCreation();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvelind"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
