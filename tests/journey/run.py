@@ -18,7 +18,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 # Journeys in the order they build on each other's files.
-JOURNEYS = ["first_day", "leaving", "theme", "restore", "logo", "update"]
+JOURNEYS = ["first_day", "leaving", "theme", "restore", "refused_answers", "logo", "update"]
 
 
 def main():
