@@ -5,6 +5,7 @@
 #include "BackupTexts.h"
 #include "Database.h"
 #include "DesktopServices.h"
+#include "Frmbackup.h"
 #include "PersianDate.h"
 
 #include <QApplication>
@@ -180,6 +181,12 @@ void AutomaticBackups::daily()
         return;
     // Not while a question waits or a write is half-way: the next look comes soon enough.
     if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return;
+    // Nor while the backup window is open: it copies the database itself, and the program
+    // ends after it with a backup of its own.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    if (std::any_of(windows.begin(), windows.end(),
+                    [](QWidget* window) { return qobject_cast<Frmbackup*>(window); }))
         return;
     sqlite3* handle = Database::nativeHandle(Database::connection(m_context.mainDatabase()));
     if (handle && !sqlite3_get_autocommit(handle))

@@ -5,6 +5,7 @@
 #include "Backup.h"
 #include "BackupTexts.h"
 #include "FileBytes.h"
+#include "Frmbackup.h"
 #include "PersianDate.h"
 #include "TestProgramFolder.h"
 #include "UnwritableFile.h"
@@ -137,6 +138,25 @@ private slots:
         QCOMPARE(Backup::checkCopy(newest), QString());
         QVERIFY(AutomaticBackup::takenOn(backups, moments.last().date()));
         QVERIFY(!AutomaticBackup::takenOn(backups, moments.last().date().addDays(1)));
+    }
+
+    // While the program runs: one backup a day, none while the backup window copies itself.
+    void dailyBackupOnceADay()
+    {
+        TestProgramFolder folder;
+        const QDir backups(folder.context().automaticBackupFolder());
+        AutomaticBackups automatic(folder.context());
+        {
+            Frmbackup backupWindow(folder.context());
+            automatic.daily();
+            QVERIFY(backups.entryList(QDir::Files).isEmpty());
+        }
+        automatic.daily();
+        QCOMPARE(backups.entryList(QDir::Files).size(), 1);
+        automatic.daily();
+        QCOMPARE(backups.entryList(QDir::Files).size(), 1);
+        QVERIFY(AutomaticBackup::takenOn(backups.path(), QDate::currentDate()));
+        QVERIFY(folder.services().messageTexts().isEmpty());
     }
 
     // A backup that cannot be written is said once, in Persian, and leaving goes on.

@@ -1,8 +1,10 @@
 """The database file cannot be written while a subject takes the test (made unwritable before
 the program starts, so its connection opens read-only). Saving says so in Persian and offers a
 choice: leaving closes the test window and keeps what was stored before; trying again once the
-file can be written stores the answers. The program is never stuck."""
+file can be written stores the answers. The program is never stuck, and leaving it leaves an
+automatic backup of what was stored."""
 import contextlib
+import os
 import subprocess
 
 import desktop as d
@@ -61,10 +63,9 @@ def run(context):
         d.check(program.running(), "leaving the refused test ended the program")
         d.check(first_answer(database, code) == stored, "the answer stored before was lost")
 
-        # Once more, leaving with Esc; the file takes writes again before trying again.
+        # Once more; the file takes writes again before trying again.
         window = answer_first_item(program, code, option)
-        leaving.focus_window_of(program, window)
-        d.xdotool("key", "Escape")
+        d.press(d.find(window, "push button", SAVE_AND_EXIT))
         box = program.message_box(NOT_STORED)
         writable_again()
         program.answer(box, yes=True)
@@ -74,3 +75,9 @@ def run(context):
     confirmation = leaving.leave(program, "button")
     leaving.click_picture(program, confirmation, leaving.CONFIRM)
     leaving.ends_within(program, 2.0, "leaving after the refused answers")
+    # Leaving made the day's automatic backup: it holds the answer just stored.
+    backups = os.path.join(folder, "Backups")
+    names = [n for n in os.listdir(backups) if n.endswith(".mdbB")] if os.path.isdir(backups) else []
+    d.check(names, "no automatic backup in %s" % backups)
+    newest = max((os.path.join(backups, n) for n in names), key=os.path.getmtime)
+    d.check(first_answer(newest, code) == wanted, "the automatic backup lacks the stored answer")

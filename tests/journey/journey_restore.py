@@ -31,14 +31,16 @@ def choose_restore_source(program, window, path):
 
 
 SAFETY_COPY = "پيش از بازيابي "
+QUESTION = "آيا ميخواهيد اطلاعات را بازيابي کنيد"
 
 
 def restore(program, window):
     """Asks for the restore and says Yes; returns the text of the question."""
     d.press(d.find(window, "push button", RESTORE))
-    question = program.message_box("آيا ميخواهيد اطلاعات را بازيابي کنيد")
+    question = program.message_box(QUESTION)
     text = "\n".join(d.name(label) for label in d.find_all(question, "label") if d.name(label))
     program.answer(question)
+    program.no_window_with("label", name_has=QUESTION)
     return text
 
 

@@ -288,7 +288,7 @@ void TestKills::killDuringAutomaticBackup()
     for (int round = 0; round < rounds; ++round) {
         Worker worker({"autobackup", database, backups});
         QVERIFY(worker.waitUntilReady());
-        QVERIFY2(worker.killAfter(m_random.bounded(80000)), "the backups stopped by themselves");
+        QVERIFY2(worker.killAfter(m_random.bounded(300000)), "the backups stopped by themselves");
         QCOMPARE(readFile(database), live);
         const QStringList names = QDir(backups).entryList({"*.mdbB"}, QDir::Files);
         QVERIFY(names.size() <= AutomaticBackup::dailyKept + AutomaticBackup::weeklyKept);
