@@ -18,12 +18,21 @@ SAVE_AND_EXIT = "ذخيره و خروج"
 
 @contextlib.contextmanager
 def unwritable(path):
-    """The file refuses writes, also to root (the file system's immutable flag)."""
-    subprocess.run(["chattr", "+i", path], check=True)
+    """The file refuses writes; root ignores permission bits, so for root the file system's
+    immutable flag is set instead. Yields the step that makes it writable again."""
+    if os.geteuid() == 0:
+        def lock(on):
+            subprocess.run(["chattr", "+i" if on else "-i", path], check=on)
+    else:
+        mode = os.stat(path).st_mode
+
+        def lock(on):
+            os.chmod(path, mode & ~0o222 if on else mode)
+    lock(True)
     try:
-        yield lambda: subprocess.run(["chattr", "-i", path], check=True)
+        yield lambda: lock(False)
     finally:
-        subprocess.run(["chattr", "-i", path], check=False)
+        lock(False)
 
 
 def first_answer(database, code):

@@ -46,8 +46,10 @@ UnwritableFile::UnwritableFile(const QString& path)
     : m_path(path)
 {
     if (!ignoresPermissions()) {
-        m_refusing = QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup
-                                                     | QFile::ReadOther);
+        m_permissions = QFile::permissions(path);
+        m_refusing = QFile::setPermissions(
+            path, m_permissions & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup
+                                    | QFile::WriteOther));
         return;
     }
 #ifdef Q_OS_LINUX
@@ -67,6 +69,5 @@ void UnwritableFile::release()
         return;
     }
 #endif
-    QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                      | QFile::ReadOther);
+    QFile::setPermissions(m_path, m_permissions);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
 
-// Makes a file refuse every write while this object lives, as a read-only file does. Root
+// Makes a file (or a folder) refuse every write while this object lives, as a read-only one
+// does. Root
 // ignores permission bits, so where the tests run as root the file system's immutable flag
 // is set instead (which root's writes obey too). isRefusing() is false when neither works.
 class UnwritableFile
@@ -19,6 +21,7 @@ public:
 
 private:
     QString m_path;
+    QFileDevice::Permissions m_permissions;
     bool m_immutable = false;
     bool m_refusing = false;
 };
