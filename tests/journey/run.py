@@ -51,7 +51,7 @@ def main():
     folder = os.path.join(work, "program")
     # Only the programs and what ships beside them: the databases are made at first start.
     shutil.copytree(source, folder, ignore=shutil.ignore_patterns(
-        "*.mdb", "DABSH.skn", "*.lock", "Back", "DBKorvelind", "setup-Korvelind*"))
+        "*.mdb", "DABSH.skn", "*.lock", "Back", "Backups", "DBKorvelind", "setup-Korvelind*"))
     os.makedirs(os.path.join(folder, "Back"))  # the backup folder ships with the program
     context = types.SimpleNamespace(folder=folder, work=work, env={}, facts={})
     display = d.Display(work)
