@@ -8,6 +8,7 @@
 #include "DesktopServices.h"
 #include "EventPassClock.h"
 #include "SqliteFile.h"
+#include "SqliteStatement.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,7 +83,15 @@ QString keepSafetyCopy(sqlite3* old, bool locked, const QString& database,
     if (!QFileInfo::exists(database))
         return QString();
     QString fault;
-    if (locked) {
+    if (locked && journalModeOf(old) == QLatin1String("wal")) {
+        // In WAL mode the connection holding the write lock cannot be copied from (SQLite's
+        // backup refuses a source in a write transaction), but a reader of its own can, and
+        // sees the last committed state, which the lock keeps still.
+        SqliteFile reader(database, SQLITE_OPEN_READONLY, restoreLockWaitMs);
+        DatabaseCopy::ReadTransaction reading(reader.handle());
+        fault = reading.isHeld() ? DatabaseCopy::copyTo(reading, safetyCopy, {}, clock, nullptr)
+                                 : DatabaseCopy::describeSqliteError(reading.resultCode());
+    } else if (locked) {
         DatabaseCopy::ReadTransaction reading(old);
         if (reading.isHeld())
             fault = DatabaseCopy::copyTo(reading, safetyCopy, {}, clock, nullptr);
