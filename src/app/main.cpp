@@ -1,4 +1,5 @@
 #include "AppContext.h"
+#include "AutomaticBackup.h"
 #include "DatabaseFiles.h"
 #include "DatabaseNames.h"
 #include "Frm1.h"
@@ -96,5 +97,10 @@ int main(int argc, char* argv[])
     context.setMainWindowFactory([&context] { Frm1::showNew(context); });
     if (!Frm1::loadAndShow(new Frm1(context, themeRow)))
         return 0;
-    return app.exec();
+    // The program's own backups: one a day while it runs, and one on every exit.
+    AutomaticBackups automaticBackups(context);
+    automaticBackups.start();
+    const int exitCode = app.exec();
+    automaticBackups.atExit();
+    return exitCode;
 }

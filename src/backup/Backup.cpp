@@ -9,6 +9,7 @@
 #include "EventPassClock.h"
 #include "PublishedFile.h"
 #include "SqliteFile.h"
+#include "SqliteStatement.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,12 +66,44 @@ void fillReport(CopyReport* report, Method method, const EventPassClock& clock)
     report->longestGapMs = double(clock.longestGapUs()) / 1000.0;
 }
 
+// Keeps the database about to be replaced at safetyCopy. locked: old holds the exclusive lock
+// on it, so nobody writes it meanwhile. A whole database is copied and checked like a backup;
+// one SQLite cannot read (damaged) is kept byte for byte; a missing one needs no copy.
+QString keepSafetyCopy(sqlite3* old, bool locked, const QString& database,
+                       const QString& safetyCopy, EventPassClock& clock)
+{
+    if (!QFileInfo::exists(database))
+        return QString();
+    QString fault;
+    if (locked && journalModeOf(old) == QLatin1String("wal")) {
+        // In WAL mode the connection holding the write lock cannot be copied from (SQLite's
+        // backup refuses a source in a write transaction), but a reader of its own can, and
+        // sees the last committed state, which the lock keeps still.
+        SqliteFile reader(database, SQLITE_OPEN_READONLY, restoreLockWaitMs);
+        DatabaseCopy::ReadTransaction reading(reader.handle());
+        fault = reading.isHeld() ? DatabaseCopy::copyTo(reading, safetyCopy, {}, clock, nullptr)
+                                 : DatabaseCopy::describeSqliteError(reading.resultCode());
+    } else if (locked) {
+        DatabaseCopy::ReadTransaction reading(old);
+        if (reading.isHeld())
+            fault = DatabaseCopy::copyTo(reading, safetyCopy, {}, clock, nullptr);
+        else
+            locked = false;
+    }
+    if (!locked && !QFile::copy(database, safetyCopy))
+        fault = BackupTexts::diskFault();
+    return fault.isEmpty() ? QString()
+                           : BackupTexts::safetyCopyFailed() + QLatin1Char('\n') + fault;
+}
+
 // Moves the restored copy over the database. An exclusive lock on the old file is taken
 // first: another program half-way through a write is waited for (and refused after a short
 // while), and a journal a crashed writer left is rolled back into the old file, not the new
-// one. Once the new file is in place the old file's journal files go, so that no later
-// opening plays them into it.
-QString replaceDatabase(PublishedFile& copy, const QString& database)
+// one. Under that lock the old file is kept at safetyCopy (when one is named). Once the new
+// file is in place the old file's journal files go, so that no later opening plays them into
+// it.
+QString replaceDatabase(PublishedFile& copy, const QString& database, const QString& safetyCopy,
+                        EventPassClock& clock)
 {
     Database::close(database);
     QString fault;
@@ -82,7 +115,10 @@ QString replaceDatabase(PublishedFile& copy, const QString& database)
         // A damaged or missing old file is simply replaced; only a writer stops the restore.
         if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
             return BackupTexts::databaseBusy();
-        fault = DatabaseCopy::publish(copy);
+        if (!safetyCopy.isEmpty())
+            fault = keepSafetyCopy(old.handle(), rc == SQLITE_OK, database, safetyCopy, clock);
+        if (fault.isEmpty())
+            fault = DatabaseCopy::publish(copy);
         if (rc == SQLITE_OK)
             sqlite3_exec(old.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
@@ -98,7 +134,7 @@ QString makeBackup(const QString& database, const QString& target, const CopyOpt
                    CopyReport* report)
 {
     // The window is served on a clock while the copy runs, and once at its end.
-    EventPassClock clock;
+    EventPassClock clock(EventPassClock::defaultIntervalMs, options.passEvents);
     const QString destination = PublishedFile::resolvedTarget(target);
     if (sameFile(database, destination))
         return BackupTexts::targetIsDatabase();
@@ -132,15 +168,20 @@ QString makeBackup(const QString& database, const QString& target, const CopyOpt
 }
 
 QString restoreBackup(const QString& source, const QString& database, const CopyOptions& options,
-                      CopyReport* report)
+                      CopyReport* report, const QString& safetyCopy)
 {
     // The window is served on a clock while the copy runs, and once at its end.
     EventPassClock clock;
+    const auto refuseSource = [report](const QString& why) {
+        if (report)
+            report->sourceRefused = true;
+        return why;
+    };
     QString fault = sourceFileFault(source);
     if (!fault.isEmpty())
-        return fault;
+        return refuseSource(fault);
     if (sameFile(source, database))
-        return BackupTexts::sourceIsDatabase();
+        return refuseSource(BackupTexts::sourceIsDatabase());
 
     Method method = Method::None;
     {
@@ -153,20 +194,21 @@ QString restoreBackup(const QString& source, const QString& database, const Copy
                 fault = BackupTexts::databaseBusy();
             } else {
                 const QString why = DatabaseFiles::checkMainDatabase(source);
-                fault = BackupTexts::sourceNotBackup() + QLatin1Char('\n')
-                    + (why.isEmpty() ? DatabaseCopy::describeSqliteError(rc) : why);
+                fault = refuseSource(BackupTexts::sourceNotBackup() + QLatin1Char('\n')
+                                     + (why.isEmpty() ? DatabaseCopy::describeSqliteError(rc)
+                                                      : why));
             }
         } else {
             // Checked in the state that is copied: the read transaction keeps writers out.
             const QString shape = DatabaseFiles::checkMainDatabase(source);
             if (!shape.isEmpty()) {
-                fault = BackupTexts::sourceNotBackup() + QLatin1Char('\n') + shape;
+                fault = refuseSource(BackupTexts::sourceNotBackup() + QLatin1Char('\n') + shape);
             } else {
                 // replaceDatabase closes the program's connection just before the move.
-                fault = DatabaseCopy::copyTo(reading, database, options, clock, &method,
-                                             [&database](PublishedFile& copy) {
-                                                 return replaceDatabase(copy, database);
-                                             });
+                const auto replace = [&database, &safetyCopy, &clock](PublishedFile& copy) {
+                    return replaceDatabase(copy, database, safetyCopy, clock);
+                };
+                fault = DatabaseCopy::copyTo(reading, database, options, clock, &method, replace);
             }
         }
     }
@@ -236,6 +278,23 @@ QString defaultBackupName(const QString& dateText, const QString& clockText)
         + BackupTexts::nameClose() + backupExtension;
 }
 
+QString safetyCopyName(const QString& dateText, const QString& clockText)
+{
+    return BackupTexts::safetyCopyLead() + defaultBackupName(dateText, clockText);
+}
+
+QString unusedPath(const QString& folder, const QString& name)
+{
+    const QDir dir(folder);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString extension = dot > 0 ? name.mid(dot) : QString();
+    QString path = dir.filePath(name);
+    for (int number = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++number)
+        path = dir.filePath(stem + QStringLiteral(" (%1)").arg(number) + extension);
+    return path;
+}
+
 } // namespace Backup
 
 void showBackupFailure(DesktopServices& services, QWidget* owner, const QString& description)
@@ -251,5 +310,15 @@ void showRestoreFailure(DesktopServices& services, QWidget* owner, const QString
                         BackupTexts::restoreFailed() + QLatin1Char('\n') + description
                             + QLatin1Char('\n') + BackupTexts::databaseUntouched(),
                         AppContext::programTitle(), DesktopServices::Icon::Critical,
+                        DesktopServices::Buttons::Ok);
+}
+
+void showRestoreOtherFailure(DesktopServices& services, QWidget* owner, const QString& description)
+{
+    services.messageBox(owner,
+                        BackupTexts::restoreFailed() + QLatin1Char('\n') + description
+                            + QLatin1Char('\n') + BackupTexts::databaseUntouched()
+                            + QLatin1Char('\n') + BackupTexts::closeOtherForms(),
+                        BackupTexts::errorTitle(), DesktopServices::Icon::Warning,
                         DesktopServices::Buttons::Ok);
 }

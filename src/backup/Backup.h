@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEventLoop>
 #include <QString>
 #include <QTime>
 #include <functional>
@@ -22,6 +23,9 @@ struct CopyOptions
 {
     // Told how far the copy is after every block (bytes, or pages for the SQLite copy).
     std::function<void(qint64 done, qint64 total)> progress;
+    // The events let through while the copy runs. A copy made while the user works elsewhere
+    // keeps clicks and keys waiting, so that none of them writes during it.
+    QEventLoop::ProcessEventsFlags passEvents = QEventLoop::AllEvents;
 };
 
 // What a copy did, for progress displays, tests and benchmarks.
@@ -29,6 +33,9 @@ struct CopyReport
 {
     Method method = Method::None;
     double longestGapMs = 0; // the longest time the window went unserved
+    // A failed restore refused the chosen file itself (missing, not a file, the database
+    // itself, not a backup of this program), rather than failing to put it in place.
+    bool sourceRefused = false;
 };
 
 // Backs the database up to target. In rollback-journal mode the file is copied byte for byte
@@ -44,9 +51,12 @@ QString makeBackup(const QString& database, const QString& target,
 // connection of the program to the database is closed; the copy is made beside the database
 // and moved over it only when whole, and the old file's journal, "-wal" and "-shm" are
 // removed so they cannot be played into the new file. On any failure the database is left
-// as it was. Returns an empty text on success, else a Persian message.
+// as it was. With a safetyCopy path, the database being replaced is first kept there (checked
+// like a backup, taken while no other program may write it); the restore does not go on
+// without it. Returns an empty text on success, else a Persian message.
 QString restoreBackup(const QString& source, const QString& database,
-                      const CopyOptions& options = {}, CopyReport* report = nullptr);
+                      const CopyOptions& options = {}, CopyReport* report = nullptr,
+                      const QString& safetyCopy = QString());
 
 // Empty when a finished copy is a whole plain database file: the SQLite header, page size
 // times page count equal to the file's size, rollback-journal mode; else why not (Persian).
@@ -64,6 +74,11 @@ bool sameFile(const QString& a, const QString& b);
 QString clockText(const QTime& time);
 // The name offered for a new backup, from the date and clock texts the window shows.
 QString defaultBackupName(const QString& dateText, const QString& clockText);
+// The name of the copy a restore keeps of the data it replaces, dated like a backup.
+QString safetyCopyName(const QString& dateText, const QString& clockText);
+// A path in folder for a file called name that names no existing file: name itself, else
+// name with " (2)", " (3)"... before its extension.
+QString unusedPath(const QString& folder, const QString& name);
 
 } // namespace Backup
 
@@ -71,3 +86,7 @@ QString defaultBackupName(const QString& dateText, const QString& clockText);
 // description of the fault.
 void showBackupFailure(DesktopServices& services, QWidget* owner, const QString& description);
 void showRestoreFailure(DesktopServices& services, QWidget* owner, const QString& description);
+// A restore that failed for another reason than the chosen file (the database busy, its lock
+// not granted, the move refused): the description, then the advice to close every window but
+// the main window and this one; titled "خطا", with a warning icon.
+void showRestoreOtherFailure(DesktopServices& services, QWidget* owner, const QString& description);

@@ -26,6 +26,7 @@ inline QString restoreQuestion() { return QStringLiteral("آيا ميخواهي�
 inline QString restoreDone() { return QStringLiteral("بازيابي اطلاعات انجام شد"); }
 inline QString restoreRefused() { return QStringLiteral("عدم موفقيت در بازيابي اطلاعات "); }
 inline QString copyFailed() { return QStringLiteral("اشکال در ايجاد نسخه پشتيباني"); }
+inline QString closeOtherForms() { return QStringLiteral("تمامي فرم ها را ببندبد به جز فرم اصلي و اين پنجره"); }
 
 // Our own texts for what can go wrong while copying, each saying what to do.
 inline QString restoreFailed() { return QStringLiteral("اشکال در بازيابي اطلاعات"); }
@@ -43,6 +44,12 @@ inline QString noPermission() { return FileTexts::noPermission(); }
 inline QString diskFault() { return FileTexts::diskFault(); }
 inline QString databaseBusy() { return QStringLiteral("پايگاه داده در دست برنامه ديگري است. آن برنامه را ببنديد و دوباره امتحان کنيد."); }
 inline QString databaseDamaged() { return QStringLiteral("پايگاه داده آسيب ديده است و از آن نسخه پشتيبان تهيه نشد."); }
+// The restore keeps the data it replaces: the question says so and where (path at %1).
+inline QString restoreReplaces() { return QStringLiteral("اطلاعات فعلي برنامه با اطلاعات اين نسخه پشتيبان جايگزين مي شود. پيش از آن، يک نسخه ايمني از اطلاعات فعلي در اين پرونده نگه داشته مي شود:\n%1"); }
+inline QString safetyCopyLead() { return QStringLiteral("پيش از بازيابي "); }
+inline QString safetyCopyFailed() { return QStringLiteral("نسخه ايمني از اطلاعات فعلي تهيه نشد، پس بازيابي انجام نشد."); }
+// The automatic backup (its folder at %1) could not be made.
+inline QString automaticBackupFailed() { return QStringLiteral("نسخه پشتيبان خودکار در پوشه زير تهيه نشد؛ اطلاعات برنامه دست نخورده است:\n%1"); }
 inline QString copyIncomplete() { return QStringLiteral("نسخه تهيه شده کامل نبود و کنار گذاشته شد. دوباره امتحان کنيد."); }
 // The help panel, line by line.
 inline QString helpText()

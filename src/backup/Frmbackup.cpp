@@ -228,23 +228,38 @@ void Frmbackup::onRestoreClick()
                               DesktopServices::Icon::Warning, DesktopServices::Buttons::Ok);
         return;
     }
-    if (services().messageBox(this, BackupTexts::restoreQuestion(), AppContext::programTitle(),
+    // The data in place now is kept beside the backups, dated like one, before it is replaced.
+    const QString safetyCopy = Backup::unusedPath(
+        m_context.backupFolder(),
+        Backup::safetyCopyName(PersianDate(QDate::currentDate(), 4),
+                               Backup::clockText(QTime::currentTime())));
+    const QString question = BackupTexts::restoreReplaces().arg(QDir::toNativeSeparators(safetyCopy))
+        + QLatin1Char('\n') + BackupTexts::restoreQuestion();
+    if (services().messageBox(this, question, AppContext::programTitle(),
                               DesktopServices::Icon::None, DesktopServices::Buttons::YesNo)
         != DesktopServices::Answer::Yes) {
         services().messageBox(this, BackupTexts::restoreRefused(), AppContext::programTitle(),
                               DesktopServices::Icon::None, DesktopServices::Buttons::Ok);
         return;
     }
-    runRestore(source);
+    runRestore(source, safetyCopy);
 }
 
-void Frmbackup::runRestore(const QString& source)
+void Frmbackup::runRestore(const QString& source, const QString& safetyCopy)
 {
     setCopying(true);
-    const QString fault = Backup::restoreBackup(source, m_context.mainDatabase());
+    Backup::CopyReport report;
+    QDir().mkpath(QFileInfo(safetyCopy).absolutePath());
+    const QString fault =
+        Backup::restoreBackup(source, m_context.mainDatabase(), {}, &report, safetyCopy);
     setCopying(false);
     if (!fault.isEmpty()) {
-        showRestoreFailure(services(), this, fault);
+        // A refused file is the copy's failure; anything else (the database busy, its lock not
+        // granted, the move refused) may be another window holding on to the database.
+        if (report.sourceRefused)
+            showRestoreFailure(services(), this, fault);
+        else
+            showRestoreOtherFailure(services(), this, fault);
         afterFailedCopy();
         return;
     }

@@ -61,7 +61,7 @@ private:
     void onBackupClick();
     void onRestoreClick();
     void runBackup(const QString& target);
-    void runRestore(const QString& source);
+    void runRestore(const QString& source, const QString& safetyCopy);
     void setCopying(bool copying);
     void afterFailedCopy();
 

@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
-EventPassClock::EventPassClock(int intervalMs)
+EventPassClock::EventPassClock(int intervalMs, QEventLoop::ProcessEventsFlags flags)
     : m_intervalMs(intervalMs)
+    , m_flags(flags)
 {
     m_sincePass.start();
 }

@@ -12,18 +12,23 @@ class EventPassClock
 public:
     static constexpr int defaultIntervalMs = 10;
 
-    explicit EventPassClock(int intervalMs = defaultIntervalMs);
+    // flags: which events a pass lets through (all of them unless told otherwise).
+    explicit EventPassClock(int intervalMs = defaultIntervalMs,
+                            QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
 
     // Milliseconds left until the next pass is due (0 when it is due now).
     int msUntilDue() const;
     bool due() const { return msUntilDue() == 0; }
-    // Lets pending events run and starts the next interval.
-    void pass(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
+    // Lets pending events run (those the clock was made for, or those flags name) and starts
+    // the next interval.
+    void pass() { pass(m_flags); }
+    void pass(QEventLoop::ProcessEventsFlags flags);
     // The longest time between two passes (or since the clock started), in microseconds.
     qint64 longestGapUs() const { return m_longestGapUs; }
 
 private:
     QElapsedTimer m_sincePass;
     int m_intervalMs;
+    QEventLoop::ProcessEventsFlags m_flags;
     qint64 m_longestGapUs = 0;
 };

@@ -41,6 +41,11 @@ QString AppContext::backupFolder() const
     return QDir(m_programFolder).filePath(QStringLiteral("Back"));
 }
 
+QString AppContext::automaticBackupFolder() const
+{
+    return QDir(m_programFolder).filePath(QStringLiteral("Backups"));
+}
+
 QString AppContext::skinFile(const QString& fileName) const
 {
     return QDir(m_programFolder).filePath(fileName);

@@ -19,6 +19,7 @@ public:
     QString settingsDatabase() const; // DABSH.skn
     QString logoDatabase() const;     // Sample.mdb
     QString backupFolder() const;     // Back
+    QString automaticBackupFolder() const; // Backups: the backups made on leaving and daily
     QString skinFile(const QString& fileName) const;
     // A program shipped beside this one, by its base name (".exe" added on Windows).
     QString programPath(const QString& baseName) const;

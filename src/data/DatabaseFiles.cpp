@@ -160,7 +160,8 @@ void removeOwnLeftovers(const AppContext& context)
 {
     if (SingleInstance* lock = context.instanceLock(); !lock || lock->acquire())
         for (const QString& folder : {QFileInfo(context.mainDatabase()).absolutePath(),
-                                      context.programFolder(), context.backupFolder()})
+                                      context.programFolder(), context.backupFolder(),
+                                      context.automaticBackupFolder()})
             removeLeftovers(folder);
 }
 

@@ -314,9 +314,13 @@ QString FrmCode::deleteSubject()
         return Database::failureReport(notDeleted, transaction.failureCode(), QString());
     if (!Adodc3->deleteCurrent())
         return Adodc3->failureReport(notDeleted);
-    if (!Adodc4->hasCurrent())
-        return FrmCodeTexts::noAnswerRow().arg(code);
-    if (!Adodc4->deleteCurrent())
+    // A subject whose answer row is missing is still deleted (its IDE row goes first), so the
+    // directory can be put right; the missing row is then reported. A look-up that failed is
+    // no missing row: nothing is deleted then.
+    const bool answerRowMissing = !Adodc4->hasCurrent();
+    if (answerRowMissing && !Adodc4->lastError().isEmpty())
+        return Adodc4->failureReport(notDeleted);
+    if (!answerRowMissing && !Adodc4->deleteCurrent())
         return Adodc4->failureReport(notDeleted);
     if (!transaction.commit()) {
         // A refused commit leaves the transaction open; end it without storing anything.
@@ -325,7 +329,7 @@ QString FrmCode::deleteSubject()
         db.rollback();
         return Database::failureReport(notDeleted, transaction.failureCode(), reason);
     }
-    return QString();
+    return answerRowMissing ? FrmCodeTexts::noAnswerRow().arg(code) : QString();
 }
 
 void FrmCode::onCommand1Click()

@@ -73,6 +73,8 @@ private:
     void onCommand1Click();
     void onCommand7Click();
     // Deletes the subject's IDE and Answer rows together; empty text on success, else why not.
+    // A missing answer row does not keep the IDE row: that one is deleted, and the text says
+    // the answer row was missing.
     QString deleteSubject();
 
     AppContext& m_context;

@@ -32,10 +32,10 @@ inline QString unknownCode() { return QStringLiteral("فردي با اين کد 
 inline QString confirmDelete() { return QStringLiteral("آيا براي حذف کردن مطمئن هستيد؟"); }
 inline QString deleted() { return QStringLiteral("حذف با موفقيت انجام گرفت"); }
 inline QString errorTitle() { return QStringLiteral("Error"); }
-// Why a subject was not deleted: the first line of the message, or the whole of it when the
-// subject's answer row is missing (its code at %1).
+// Why a subject was not deleted: the first line of the message.
 inline QString notDeleted() { return QStringLiteral("آزمودني حذف نشد و چيزي از اطلاعات پاک نشد."); }
-inline QString noAnswerRow() { return QStringLiteral("پاسخ هاي آزمودني با کد «%1» پيدا نشد، پس چيزي حذف نشد.\nاطلاعات اين آزمودني ناقص است؛ آخرين نسخه پشتيبان را بازيابي کنيد يا از پشتيباني برنامه کمک بگيريد."); }
+// A subject deleted whose answer row was missing (its code at %1).
+inline QString noAnswerRow() { return QStringLiteral("مشخصات آزمودني با کد «%1» حذف شد، اما رديف پاسخ هاي او در پايگاه داده نبود.\nاطلاعات اين آزمودني ناقص بود؛ چيز ديگري پاک نشد."); }
 // The first line when the code could not be looked up at all.
 inline QString lookUpFailed() { return QStringLiteral("جستجوي کد آزمودني انجام نشد."); }
 inline QString noGroup() { return QStringLiteral("شما بايد گروه آزمودني مورد نظر را انتخاب كنيد"); }

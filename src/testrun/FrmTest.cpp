@@ -5,12 +5,14 @@
 
 #include "AnswerKeys.h"
 #include "AppContext.h"
+#include "Database.h"
 #include "DesktopServices.h"
 #include "DigitKeyFilter.h"
 #include "Keying.h"
 #include "Notice.h"
 #include "BoundRecordView.h"
 #include "SkinnedWindow.h"
+#include "TestRunTexts.h"
 #include "Twips.h"
 
 #include <QAbstractSpinBox>
@@ -454,22 +456,38 @@ void FrmTest::onCmdNextClick()
 
 void FrmTest::onCommand5Click()
 {
-    bool stored = commitOrReport(Adodc2);
-    stored = commitOrReport(Adodc3) && stored;
-    stored = commitOrReport(Adodc4) && stored;
-    if (!stored)
-        return; // stays open with every entry, so nothing is lost
-    for (RecordView* view : {Adodc1, Adodc2, Adodc3, Adodc5})
-        view->reread();
+    if (storeBeforeLeaving({Adodc2, Adodc3, Adodc4}))
+        for (RecordView* view : {Adodc1, Adodc2, Adodc3, Adodc5})
+            view->reread();
     accept();
 }
 
 void FrmTest::reject()
 {
     // Closing by the close box keeps the answers chosen since the last commit.
-    if (!commitOrReport(Adodc2))
-        return;
+    storeBeforeLeaving({Adodc2});
     QDialog::reject();
+}
+
+bool FrmTest::storeBeforeLeaving(const QList<RecordView*>& views)
+{
+    for (;;) {
+        RecordView* refused = nullptr;
+        for (RecordView* view : views)
+            if (view->hasCurrent() && !view->commit() && !refused)
+                refused = view;
+        if (!refused)
+            return true;
+        const QString question = refused->failureReport(TestRunTexts::answersNotStored())
+            + QStringLiteral("\n\n") + TestRunTexts::retryOrLeave();
+        if (m_services.messageBox(this, question, AppContext::programTitle(),
+                                  DesktopServices::Icon::Warning, DesktopServices::Buttons::YesNo)
+            != DesktopServices::Answer::Yes)
+            return false;
+        // A connection opened while the file could not be written stays read-only, even once
+        // it can be written again: the next try opens a new one.
+        Database::close(m_context.mainDatabase());
+    }
 }
 
 void FrmTest::keyPressEvent(QKeyEvent* event)
@@ -483,7 +501,8 @@ bool FrmTest::commitOrReport(RecordView* view)
 {
     if (!view->hasCurrent() || view->commit())
         return true;
-    m_services.messageBox(this, view->lastError(), AppContext::programTitle(),
+    m_services.messageBox(this, view->failureReport(TestRunTexts::answersNotStored()),
+                          AppContext::programTitle(),
                           DesktopServices::Icon::Critical, DesktopServices::Buttons::Ok);
     return false;
 }

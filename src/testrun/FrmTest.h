@@ -79,7 +79,8 @@ public:
     QList<QRadioButton*> options() const;
 
 public slots:
-    // The close box: keeps every answer chosen so far, then closes.
+    // The close box: keeps every answer chosen so far, then closes (also when the database
+    // refuses them and the user chooses to leave).
     void reject() override;
 
 protected:
@@ -115,6 +116,10 @@ private:
     void setCounter(const QString& text);
     // Commits a view; a refusal is reported, so that no answer is lost unnoticed.
     bool commitOrReport(RecordView* view);
+    // Commits the views before the window closes. When the database refuses, says why and
+    // asks: try again (on a new connection) or leave without what was not stored. True when
+    // everything was stored.
+    bool storeBeforeLeaving(const QList<RecordView*>& views);
 
     AppContext& m_context;
     DesktopServices& m_services;

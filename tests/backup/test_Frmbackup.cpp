@@ -10,6 +10,7 @@
 #include "PersianDate.h"
 #include "TestProgramFolder.h"
 #include "Twips.h"
+#include "UnwritableFile.h"
 
 #include <QDate>
 #include <QDir>
@@ -235,15 +236,22 @@ void TestFrmbackup::restoreRefused_data()
     QTest::addColumn<QString>("source"); // "" = empty box; else a file made by the test
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("box"); // "plain", "refused file" or "other failure"
 
     // A failed restore is headed as one, says why, and that the data was left as it was.
     const QString failed = BackupTexts::restoreFailed() + '\n';
-    QTest::newRow("empty box") << "" << -1 << BackupTexts::restorePathMissing();
-    QTest::newRow("answered No") << "good" << int(Answer::No) << BackupTexts::restoreRefused();
+    QTest::newRow("empty box") << "" << -1 << BackupTexts::restorePathMissing() << "plain";
+    QTest::newRow("answered No") << "good" << int(Answer::No) << BackupTexts::restoreRefused()
+                                 << "plain";
     QTest::newRow("missing file") << "missing" << int(Answer::Yes)
-                                  << failed + BackupTexts::sourceMissing();
+                                  << failed + BackupTexts::sourceMissing() << "refused file";
     QTest::newRow("not a database") << "text" << int(Answer::Yes)
-                                    << failed + BackupTexts::sourceNotBackup();
+                                    << failed + BackupTexts::sourceNotBackup() << "refused file";
+    // Not the chosen file's fault (the other writer: restoreWaitsForAnotherWriter): the box
+    // that asks to close the other windows.
+    QTest::newRow("database folder cannot be written")
+        << "good, folder unwritable" << int(Answer::Yes) << failed + BackupTexts::noPermission()
+        << "other failure";
 }
 
 void TestFrmbackup::restoreRefused()
@@ -251,11 +259,12 @@ void TestFrmbackup::restoreRefused()
     QFETCH(QString, source);
     QFETCH(int, answer);
     QFETCH(QString, message);
+    QFETCH(QString, box);
     auto& services = m_folder->services();
 
     QString path;
     const QString good = snapshotOfDatabase("good.mdbB");
-    if (source == "good") {
+    if (source.startsWith("good")) {
         path = good;
     } else if (source == "missing") {
         path = QDir(m_folder->path()).filePath("Back/none.mdbB");
@@ -266,50 +275,91 @@ void TestFrmbackup::restoreRefused()
     // The database the restore must leave alone differs from every source.
     m_folder->addSubject("3");
     const QByteArray before = readFile(mainDatabase());
+    const QStringList backFolder = QDir(m_folder->context().backupFolder()).entryList(QDir::Files);
+    const QString databaseFolder = QFileInfo(mainDatabase()).path();
+    std::unique_ptr<UnwritableFile> unwritable;
+    if (source == "good, folder unwritable") {
+        unwritable = std::make_unique<UnwritableFile>(databaseFolder);
+        if (!unwritable->isRefusing())
+            QSKIP("this file system cannot make a folder refuse writes");
+    }
     if (answer >= 0)
         services.queueAnswer(Answer(answer));
     m_window->Text2->setText(path);
     m_window->VisualButtonEx3->click();
+    unwritable.reset();
 
     const auto boxes = services.callsOf(Kind::MessageBox);
     QCOMPARE(boxes.size(), answer >= 0 ? 2 : 1);
     if (answer >= 0) {
-        QCOMPARE(boxes[0].text, BackupTexts::restoreQuestion());
+        QVERIFY(boxes[0].text.endsWith(BackupTexts::restoreQuestion()));
         QCOMPARE(boxes[0].buttons, DesktopServices::Buttons::YesNo);
     }
     const auto& last = boxes.last();
-    if (message.startsWith(BackupTexts::restoreFailed())) {
-        QVERIFY2(last.text.startsWith(message), qPrintable(last.text));
-        QVERIFY(last.text.endsWith(BackupTexts::databaseUntouched()));
-        QCOMPARE(last.icon, DesktopServices::Icon::Critical);
-    } else {
+    if (box == "plain") {
         QCOMPARE(last.text, message);
+    } else {
+        QVERIFY2(last.text.startsWith(message), qPrintable(last.text));
+        const QString ending = box == "refused file"
+            ? BackupTexts::databaseUntouched()
+            : BackupTexts::databaseUntouched() + '\n' + BackupTexts::closeOtherForms();
+        QVERIFY2(last.text.endsWith(ending), qPrintable(last.text));
+        QCOMPARE(last.icon, box == "refused file" ? DesktopServices::Icon::Critical
+                                                  : DesktopServices::Icon::Warning);
+        QCOMPARE(last.title, box == "refused file" ? QString("Korvelind") : BackupTexts::errorTitle());
     }
     QVERIFY(!services.ended());
     QCOMPARE(readFile(mainDatabase()), before);
     QCOMPARE(subjectCodes(), (QStringList{"1", "2", "3"}));
-    QCOMPARE(QDir(QFileInfo(mainDatabase()).path()).entryList(QDir::Files | QDir::Hidden),
+    QCOMPARE(QDir(databaseFolder).entryList(QDir::Files | QDir::Hidden),
              QStringList{"DBKorvelind.mdb"});
+    // A restore that did not happen keeps no safety copy either.
+    QCOMPARE(QDir(m_folder->context().backupFolder()).entryList(QDir::Files), backFolder);
 }
 
+// The question says the data will be replaced and where a copy of it goes; after the restore
+// that copy holds the data that was replaced, and a second restore keeps a copy of its own.
 void TestFrmbackup::restoreBringsBackupBack()
 {
     const QString backup = snapshotOfDatabase("kept.mdbB");
     m_folder->exec("DELETE FROM IDE");
     m_folder->addSubject("7");
     QCOMPARE(subjectCodes(), QStringList{"7"}); // the connection is open on the old file
-    m_folder->services().queueAnswer(Answer::Yes);
+    const QByteArray replaced = readFile(mainDatabase());
+    QDir(m_folder->context().backupFolder()).removeRecursively(); // made when needed
+    auto& services = m_folder->services();
+    services.queueAnswer(Answer::Yes);
     m_window->Text2->setText(backup);
     m_window->VisualButtonEx3->click();
 
-    auto& services = m_folder->services();
-    QCOMPARE(services.messageTexts(),
-             (QStringList{BackupTexts::restoreQuestion(), BackupTexts::restoreDone()}));
+    const QStringList texts = services.messageTexts();
+    QCOMPARE(texts.size(), 2);
+    QCOMPARE(texts[1], BackupTexts::restoreDone());
     QVERIFY(services.ended());
     QCOMPARE(readFile(mainDatabase()), readFile(backup));
     QCOMPARE(subjectCodes(), (QStringList{"1", "2"}));
     QCOMPARE(QDir(QFileInfo(mainDatabase()).path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{"DBKorvelind.mdb"});
+
+    const QDir back(m_folder->context().backupFolder());
+    const QStringList kept = back.entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(kept.size(), 1);
+    const QString safetyCopy = back.filePath(kept.first());
+    QVERIFY2(kept.first().startsWith(BackupTexts::safetyCopyLead() + BackupTexts::namePrefix()
+                                     + PersianDate(QDate::currentDate(), 4)),
+             qPrintable(kept.first()));
+    QVERIFY(kept.first().endsWith(".mdbB"));
+    QCOMPARE(texts[0], BackupTexts::restoreReplaces().arg(QDir::toNativeSeparators(safetyCopy))
+                           + '\n' + BackupTexts::restoreQuestion());
+    QCOMPARE(readFile(safetyCopy), replaced);
+    QCOMPARE(Backup::checkCopy(safetyCopy), QString());
+
+    // Restored again within the same minute: the first safety copy stays as it was.
+    services.clear();
+    services.queueAnswer(Answer::Yes);
+    m_window->VisualButtonEx3->click();
+    QCOMPARE(readFile(safetyCopy), replaced);
+    QCOMPARE(back.entryList(QDir::Files).size(), 2);
 }
 
 void TestFrmbackup::restoreWaitsForAnotherWriter()
@@ -338,8 +388,12 @@ void TestFrmbackup::restoreWaitsForAnotherWriter()
 
     const auto boxes = m_folder->services().callsOf(Kind::MessageBox);
     QCOMPARE(boxes.size(), 2);
+    // Not the chosen file's fault: the box that asks to close the other windows.
     QCOMPARE(boxes[1].text, BackupTexts::restoreFailed() + '\n' + BackupTexts::databaseBusy()
-                                + '\n' + BackupTexts::databaseUntouched());
+                                + '\n' + BackupTexts::databaseUntouched() + '\n'
+                                + BackupTexts::closeOtherForms());
+    QCOMPARE(boxes[1].title, BackupTexts::errorTitle());
+    QCOMPARE(boxes[1].icon, DesktopServices::Icon::Warning);
     QVERIFY(!m_folder->services().ended());
     QCOMPARE(subjectCodes(), (QStringList{"1", "2", "3", "4"}));
     QCOMPARE(QDir(QFileInfo(mainDatabase()).path()).entryList(QDir::Files | QDir::Hidden),

@@ -245,9 +245,10 @@ private slots:
         QTest::newRow("group filter stays in force")
             << "pick group B" << "3" << int(Answer::Yes) << QStringList{FrmCodeTexts::deleted()}
             << false << true << QStringList{"2", "5"};
-        QTest::newRow("missing answer row stores nothing")
+        // The subject row goes all the same; the missing answer row is reported.
+        QTest::newRow("missing answer row")
             << "no answer row" << "2" << int(Answer::Yes) << QStringList{} << true << false
-            << all;
+            << QStringList{"1", "3", "4", "5", "O'7"};
         QTest::newRow("refused answer delete stores nothing")
             << "answer locked" << "2" << int(Answer::Yes) << QStringList{} << true << false
             << all;
@@ -311,7 +312,8 @@ private slots:
                                            : FrmCodeTexts::notDeleted();
             QVERIFY2(boxes.last().text.startsWith(firstLines), qPrintable(boxes.last().text));
         }
-        QCOMPARE(m_folder->scalar("SELECT count(*) FROM IDE").toInt(), deleted ? 5 : 6);
+        const bool subjectRowGone = deleted || setup == "no answer row";
+        QCOMPARE(m_folder->scalar("SELECT count(*) FROM IDE").toInt(), subjectRowGone ? 5 : 6);
         QCOMPARE(m_folder->scalar("SELECT count(*) FROM Answer").toInt(),
                  deleted ? answersBefore - 1 : answersBefore);
         if (deleted)

@@ -1,5 +1,6 @@
-"""A later run brings the backup back: a subject deleted since is there again. A file that is
-no database is refused and the database stays as it was."""
+"""A later run brings the backup back: a subject deleted since is there again, and the data it
+replaced is kept as a dated safety copy beside the backups, where the question said it would
+go. A file that is no database is refused and the database stays as it was."""
 import hashlib
 import os
 
@@ -29,9 +30,23 @@ def choose_restore_source(program, window, path):
     d.wait_for("the chosen file in the backup window", lambda: d.text_of(path_box) == path)
 
 
+SAFETY_COPY = "پيش از بازيابي "
+QUESTION = "آيا ميخواهيد اطلاعات را بازيابي کنيد"
+
+
 def restore(program, window):
+    """Asks for the restore and says Yes; returns the text of the question."""
     d.press(d.find(window, "push button", RESTORE))
-    program.answer(program.message_box("آيا ميخواهيد اطلاعات را بازيابي کنيد"))
+    question = program.message_box(QUESTION)
+    text = "\n".join(d.name(label) for label in d.find_all(question, "label") if d.name(label))
+    program.answer(question)
+    program.no_window_with("label", name_has=QUESTION)
+    return text
+
+
+def safety_copies(folder):
+    back = os.path.join(folder, "Back")
+    return sorted(os.path.join(back, f) for f in os.listdir(back) if f.startswith(SAFETY_COPY))
 
 
 def run(context):
@@ -61,11 +76,22 @@ def run(context):
     d.check(program.running(), "a refused restore ended the program")
     d.check(digest(database) == before, "a refused restore changed the database")
 
+    d.check(safety_copies(folder) == [], "a refused restore kept a safety copy")
+
     choose_restore_source(program, window, backup)
-    restore(program, window)
+    question = restore(program, window)
     program.answer(program.message_box("بازيابي اطلاعات انجام شد"))
     leaving.ends_within(program, 2.0, "a finished restore ending the program")
     d.check(rows(database, "SELECT Code, FName FROM IDE") == [(kept[0], kept[1])],
             "the restored database holds %r" % rows(database, "SELECT Code, FName FROM IDE"))
     scores = rows(database, "SELECT eshgh FROM IDE")[0][0]
     d.check(int(scores) == context.facts["scores"]["eshgh"], "the scores did not come back")
+    # The data the restore replaced is in the safety copy the question named, whole.
+    kept_copies = safety_copies(folder)
+    d.check(len(kept_copies) == 1, "safety copies: %r" % kept_copies)
+    d.check(kept_copies[0] in question, "the question did not name %s:\n%s"
+            % (kept_copies[0], question))
+    d.check(kept_copies[0].endswith(".mdbB"), "the safety copy is not named like a backup")
+    d.check(digest(kept_copies[0]) == before, "the safety copy differs from the replaced data")
+    d.check(rows(kept_copies[0], "SELECT Code FROM IDE WHERE Code=?", (kept[0],)) == [],
+            "the safety copy holds the subject deleted before the restore")

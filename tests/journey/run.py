@@ -18,8 +18,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 # Journeys in the order they build on each other's files.
-JOURNEYS = ["first_day", "leaving", "theme", "restore", "logo", "update", "second_copy",
-            "read_only"]
+JOURNEYS = ["first_day", "leaving", "theme", "restore", "refused_answers", "logo", "update",
+            "second_copy", "read_only"]
 
 
 def main():
@@ -55,7 +55,7 @@ def main():
     folder = os.path.join(work, "program")
     # Only the programs and what ships beside them: the databases are made at first start.
     shutil.copytree(source, folder, ignore=shutil.ignore_patterns(
-        "*.mdb", "DABSH.skn", "*.lock", "Back", "DBKorvelind", "setup-Korvelind*"))
+        "*.mdb", "DABSH.skn", "*.lock", "Back", "Backups", "DBKorvelind", "setup-Korvelind*"))
     os.makedirs(os.path.join(folder, "Back"))  # the backup folder ships with the program
     context = types.SimpleNamespace(folder=folder, work=work, env={}, facts={})
     display = d.Display(work)

@@ -1,10 +1,11 @@
 // The main database under kill -9: a child process (this program, started as a worker) runs a
-// backup, a restore or registrations and is killed at a random moment. Afterwards the database
+// backup, an automatic backup, a restore or registrations and is killed at a random moment. Afterwards the database
 // is always whole and either fully old or fully new, every subject has both rows, the next
 // start finds nothing half-made left behind, and a backup file is either the old one or whole.
 // Further cases back up while another program writes the database in WAL mode, and in a
 // process that may write only small files, as on a full disk.
 
+#include "AutomaticBackup.h"
 #include "Backup.h"
 #include "BackupTexts.h"
 #include "Database.h"
@@ -51,6 +52,13 @@ int runWorker(const QStringList& args)
         say("ready");
         for (;;)
             if (!Backup::makeBackup(args.value(1), args.value(2)).isEmpty())
+                return 2;
+    }
+    if (kind == "autobackup") { // autobackup <database> <folder>: the backup of one day after another
+        say("ready");
+        const QDateTime first(QDate(2024, 3, 1), QTime(18, 0));
+        for (int day = 0;; ++day)
+            if (!AutomaticBackup::write(args.value(1), args.value(2), first.addDays(day)).isEmpty())
                 return 2;
     }
     if (kind == "smalldisk") { // smalldisk <database> <target> <bytes>: files stop growing
@@ -222,6 +230,7 @@ class TestKills : public QObject
 private slots:
     void initTestCase() { qInfo("kill moments drawn with KORVELIND_KILL_SEED=%u", seed()); }
     void killDuringBackup();
+    void killDuringAutomaticBackup();
     void killDuringRestore();
     void killDuringRegistration();
     void backupWhileAnotherProgramWritesInWalMode();
@@ -261,6 +270,43 @@ void TestKills::killDuringBackup()
     }
     qInfo("half-made backup copies found and removed at the next start: %d of %d kills",
           leftovers, rounds);
+}
+
+// Automatic backups, each followed by the removal of those no longer kept, killed at random:
+// the live file stays whole, and every backup in the folder is whole (no half-made one under a
+// backup's name); what a killed copy left is removed at the next start.
+void TestKills::killDuringAutomaticBackup()
+{
+    TestProgramFolder folder;
+    folder.growTo(3 * Backup::blockSize);
+    folder.closeConnections();
+    const QString database = folder.context().mainDatabase();
+    const QString backups = folder.context().automaticBackupFolder();
+    const QByteArray live = readFile(database);
+
+    int seen = 0;
+    int leftovers = 0;
+    const int rounds = kills(12);
+    for (int round = 0; round < rounds; ++round) {
+        Worker worker({"autobackup", database, backups});
+        QVERIFY(worker.waitUntilReady());
+        QVERIFY2(worker.killAfter(m_random.bounded(300000)), "the backups stopped by themselves");
+        QCOMPARE(readFile(database), live);
+        const QStringList names = QDir(backups).entryList({"*.mdbB"}, QDir::Files);
+        QVERIFY(names.size() <= AutomaticBackup::dailyKept + AutomaticBackup::weeklyKept);
+        for (const QString& name : names) {
+            QVERIFY2(AutomaticBackup::takenAt(name).isValid(), qPrintable(name));
+            QCOMPARE(readFile(QDir(backups).filePath(name)), live);
+        }
+        seen += names.size();
+        leftovers += hiddenOrJournalFiles(backups).size();
+        QCOMPARE(DatabaseFiles::prepare(folder.context()), QString());
+        folder.closeConnections();
+        QCOMPARE(hiddenOrJournalFiles(backups), QStringList());
+        QCOMPARE(hiddenOrJournalFiles(QFileInfo(database).path()), QStringList());
+    }
+    qInfo("automatic backups killed %d times: %d whole backups found, %d half-made copies "
+          "removed at the next start", rounds, seen, leftovers);
 }
 
 void TestKills::killDuringRestore()

@@ -8,6 +8,7 @@
 #include "Database.h"
 #include "FileBytes.h"
 #include "DatabaseFiles.h"
+#include "TestMainDatabase.h"
 #include "TestProgramFolder.h"
 
 #include <QDir>
@@ -169,6 +170,8 @@ void TestRestoreFiles::taken_data()
     // 5 subjects in the file itself, 50 more only in the "-wal" beside it.
     QTest::newRow("newest rows in the -wal beside it") << "wal" << 55 << Backup::Method::SqliteBackup;
     QTest::newRow("database left a -wal of its own") << "stale" << 40 << Backup::Method::Bytes;
+    // Another program keeps the database open in WAL mode, so it stays in that mode.
+    QTest::newRow("database held in WAL mode") << "held" << 40 << Backup::Method::Bytes;
     QTest::newRow("extra index") << "CREATE INDEX IDE_Date ON IDE (Date)" << 40
                                  << Backup::Method::Bytes;
 }
@@ -189,17 +192,37 @@ void TestRestoreFiles::taken()
         run(database(), "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;" + ::subjects(3, 900),
             true);
         QVERIFY(QFileInfo(database() + "-wal").size() > 0);
-    } else if (kind != "plain") {
+    } else if (kind != "plain" && kind != "held") {
         run(source, kind);
+    }
+    sqlite3* holder = nullptr;
+    if (kind == "held") {
+        m_folder->closeConnections();
+        QCOMPARE(sqlite3_open(QFile::encodeName(database()).constData(), &holder), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(holder, ("PRAGMA journal_mode=WAL;" + ::subjects(3, 70)).toUtf8().constData(),
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
     }
     const QByteArray sourceBytes = readFile(source);
     const QByteArray sourceWal = readFile(source + "-wal");
+    // What the database holds before the restore (in WAL mode, rows in its "-wal" too).
+    const int replaced = subjectCount();
+    const QString safetyCopy = QDir(m_folder->path()).filePath("before restore.mdbB");
 
     Backup::CopyReport report;
-    QCOMPARE(Backup::restoreBackup(source, database(), {}, &report), QString());
+    const QString fault = Backup::restoreBackup(source, database(), {}, &report, safetyCopy);
+    sqlite3_close(holder);
+    QCOMPARE(fault, QString());
     QCOMPARE(report.method, method);
     QCOMPARE(QDir(QFileInfo(database()).path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{"DBKorvelind.mdb"});
+    // The data replaced is kept whole, as a plain database file like any backup.
+    QCOMPARE(Backup::checkCopy(safetyCopy), QString());
+    QCOMPARE(DatabaseFiles::checkMainDatabase(safetyCopy), QString());
+    {
+        TestMainDatabase kept(safetyCopy);
+        QCOMPARE(kept.scalar("SELECT count(*) FROM IDE").toInt(), replaced);
+    }
     QCOMPARE(Backup::checkCopy(database()), QString());
     QCOMPARE(subjectCount(), subjects);
     QCOMPARE(m_folder->scalar("SELECT count(*) FROM Answer").toInt(), subjects);

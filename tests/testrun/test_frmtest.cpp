@@ -1,10 +1,13 @@
+#include "Database.h"
 #include "Frm1.h"
 #include "FrmTest.h"
 #include "PersianFonts.h"
 #include "RegistrationPanel.h"
 #include "TestProgramFolder.h"
 #include "TestRun.h"
+#include "TestRunTexts.h"
 #include "TypeText.h"
+#include "UnwritableFile.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +17,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -486,26 +491,95 @@ private slots:
         QCOMPARE(answerInFile(run.folder, "5", 2), QStringLiteral("3"));
     }
 
-    // A refused commit is reported and the answers stay pending until a commit succeeds.
+    // A refused commit is reported in Persian and the answers stay pending until a commit
+    // succeeds: leaving asks, and trying again once the database takes them stores them all.
     void refusedCommitLosesNothing()
     {
         StartedRun run;
         FrmTest& window = *run.window;
+        auto& services = run.folder.services();
         run.folder.exec("CREATE TRIGGER refuse BEFORE UPDATE ON Answer "
                         "BEGIN SELECT RAISE(ABORT, 'disk refused'); END");
         window.Option3->click();
         window.CmdNext->click();
-        QCOMPARE(run.folder.services().messageTexts().size(), 1);
-        QVERIFY(run.folder.services().messageTexts().first().contains("disk refused"));
+        QCOMPARE(services.messageTexts().size(), 1);
+        QVERIFY(services.messageTexts().first().startsWith(TestRunTexts::answersNotStored()));
+        QVERIFY(services.messageTexts().first().contains("disk refused"));
         window.Option6->click();
+        services.setOnCall([&](const ScriptedDesktopServices::Call& call) {
+            if (call.kind != ScriptedDesktopServices::Kind::MessageBox)
+                return;
+            QVERIFY(window.isVisible());
+            QCOMPARE(answerInFile(run.folder, "5", 1), QString());
+            run.folder.exec("DROP TRIGGER refuse");
+            services.queueAnswer(DesktopServices::Answer::Yes);
+        });
         window.Command5->click();
-        QVERIFY(window.isVisible());
-        QCOMPARE(answerInFile(run.folder, "5", 1), QString());
-        run.folder.exec("DROP TRIGGER refuse");
-        window.Command5->click();
+        services.setOnCall({});
         QVERIFY(!window.isVisible());
+        QCOMPARE(services.messageTexts().size(), 2);
         QCOMPARE(answerInFile(run.folder, "5", 1), QStringLiteral("5"));
         QCOMPARE(answerInFile(run.folder, "5", 2), QStringLiteral("2"));
+    }
+
+    // A database file that cannot be written (read-only, as when the connection was opened
+    // while it was): every way out says so in Persian and offers to try again or to leave.
+    // Trying again once the file can be written stores the answers on a new connection;
+    // leaving closes the window and keeps the answers stored before.
+    void readOnlyDatabaseCanAlwaysBeLeft_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("tryAgain");
+        for (const char* way : {"save and exit", "Esc", "close box"}) {
+            QTest::newRow(qPrintable(QString("%1, try again").arg(way))) << QString(way) << true;
+            QTest::newRow(qPrintable(QString("%1, leave").arg(way))) << QString(way) << false;
+        }
+    }
+    void readOnlyDatabaseCanAlwaysBeLeft()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, tryAgain);
+        StartedRun run;
+        FrmTest& window = *run.window;
+        auto& services = run.folder.services();
+        window.Option4->click();
+        window.CmdNext->click(); // item 1 stored
+        window.Option5->click(); // item 2 chosen, not yet stored
+
+        const QString database = run.folder.context().mainDatabase();
+        UnwritableFile readOnly(database);
+        if (!readOnly.isRefusing())
+            QSKIP("this file system cannot make a file refuse writes");
+        run.folder.closeConnections(); // the next connection opens the file read-only
+        services.clear();
+        services.setOnCall([&](const ScriptedDesktopServices::Call& call) {
+            if (call.kind != ScriptedDesktopServices::Kind::MessageBox)
+                return;
+            QVERIFY(window.isVisible());
+            if (tryAgain)
+                readOnly.release();
+            services.queueAnswer(tryAgain ? DesktopServices::Answer::Yes
+                                          : DesktopServices::Answer::No);
+        });
+        if (way == "save and exit")
+            window.Command5->click();
+        else if (way == "Esc")
+            QTest::keyClick(&window, Qt::Key_Escape);
+        else
+            window.close();
+        services.setOnCall({});
+        readOnly.release();
+
+        QVERIFY(!window.isVisible());
+        const auto boxes = services.callsOf(ScriptedDesktopServices::Kind::MessageBox);
+        QCOMPARE(boxes.size(), 1);
+        const QStringList lines = boxes.first().text.split('\n');
+        QCOMPARE(lines.first(), TestRunTexts::answersNotStored());
+        QCOMPARE(lines.at(1), Database::describeFailure(SQLITE_READONLY));
+        QVERIFY(boxes.first().text.endsWith(TestRunTexts::retryOrLeave()));
+        QCOMPARE(boxes.first().buttons, DesktopServices::Buttons::YesNo);
+        QCOMPARE(answerInFile(run.folder, "5", 1), QStringLiteral("4"));
+        QCOMPARE(answerInFile(run.folder, "5", 2), tryAgain ? QStringLiteral("3") : QString());
     }
 
     void secondRunShowsEarlierAnswers()

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// The test window's own texts for a database that refuses the answers.
+namespace TestRunTexts {
+// What was not done, the first line of the failure report.
+inline QString answersNotStored() { return QStringLiteral("پاسخ ها و مشخصات آزمودني ذخيره نشد."); }
+// The choice after the report, when the window is being left.
+inline QString retryOrLeave() { return QStringLiteral("براي اين که دوباره امتحان شود «بله» را بزنيد.\nبا «خير» پنجره بسته مي شود: آنچه تا اينجا ذخيره شده مي ماند و پاسخ هاي ذخيره نشده از دست مي رود."); }
+} // namespace TestRunTexts
