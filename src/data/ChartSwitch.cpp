@@ -1,0 +1,71 @@
+#include "ChartSwitch.h"
+
+#include "Database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace ChartSwitch {
+
+namespace {
+
+QString notStored()
+{
+    return QStringLiteral("وضعيت چاپ نمودار ذخيره نشد.");
+}
+
+bool hasColumn(const QString& file)
+{
+    for (const QString& name : Database::columns(file, QStringLiteral("Theme")))
+        if (name.compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString report(const QSqlError& error)
+{
+    return Database::failureReport(notStored(),
+                                   Database::resultCode(error), error.text());
+}
+
+} // namespace
+
+bool isOn(const QString& settingsDatabase)
+{
+    if (!hasColumn(settingsDatabase))
+        return true;
+    QSqlQuery query(Database::connection(settingsDatabase));
+    if (!query.exec(QStringLiteral("SELECT %1 FROM Theme").arg(QLatin1String(column)))
+        || !query.next())
+        return true;
+    const QString text = query.value(0).toString().trimmed();
+    return text != QLatin1String("0");
+}
+
+QString store(const QString& settingsDatabase, bool on)
+{
+    QString error;
+    QSqlDatabase db = Database::connection(settingsDatabase, &error);
+    if (!db.isOpen())
+        return Database::failureReport(notStored(), 0, error);
+    Database::Transaction transaction(settingsDatabase);
+    if (!transaction.isActive())
+        return Database::failureReport(notStored(),
+                                       transaction.failureCode(), QString());
+    QSqlQuery query(db);
+    // The existing row takes the default, on, when the column is added.
+    if (!hasColumn(settingsDatabase)
+        && !query.exec(QStringLiteral("ALTER TABLE Theme ADD COLUMN %1 INTEGER NOT NULL DEFAULT 1")
+                           .arg(QLatin1String(column))))
+        return report(query.lastError());
+    query.prepare(QStringLiteral("UPDATE Theme SET %1 = ?").arg(QLatin1String(column)));
+    query.addBindValue(on ? 1 : 0);
+    if (!query.exec())
+        return report(query.lastError());
+    if (!transaction.commit())
+        return Database::failureReport(notStored(),
+                                       transaction.failureCode(), QString());
+    return QString();
+}
+
+} // namespace ChartSwitch
