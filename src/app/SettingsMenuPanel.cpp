@@ -63,10 +63,10 @@ SettingsMenuPanel::SettingsMenuPanel(Frm1& main)
 
     Check1 = switchBox(this, "Check1", SettingsTexts::showLogoBox());
     Check1->setAccessibleDescription(SettingsTexts::logoDisplayCaption());
-    Twips::place(Check1, 1080, 1770, 3000, 360);
+    Twips::place(Check1, 1080, 1740, 3000, 345);
     SkinLabel21_8->setBuddy(Check1);
     Check2 = switchBox(this, "Check2", SettingsTexts::printChartBox());
-    Twips::place(Check2, 1080, 2100, 3000, 360);
+    Twips::place(Check2, 180, 2100, 3900, 345); // its right edge on Check1's
 
     Command69 = menuButton(this, "Command69", SettingsTexts::menuExitButton(), 1380, 2460);
 

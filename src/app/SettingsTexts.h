@@ -15,7 +15,7 @@ inline QString logoDisplayCaption() { return QStringLiteral("وضعيت نماي
 // Ticked, the sheets and the table of all subjects carry the clinic's logo.
 inline QString showLogoBox() { return QStringLiteral("آرم را نمايش مي دهد"); }
 // Ticked (the default), the result sheet carries the score chart under the subject's scores.
-inline QString printChartBox() { return QStringLiteral("نمودار نمره ها در برگه نتيجه چاپ شود"); }
+inline QString printChartBox() { return QStringLiteral("نمودار نمره ها چاپ شود"); }
 inline QString menuExitButton() { return QStringLiteral("خروج"); }
 inline QString clinicNameLabel() { return QStringLiteral(" :نام"); }
 inline QString clinicAddressLabel() { return QStringLiteral(" :آدرس"); }

@@ -14,12 +14,15 @@ QString notStored()
     return QStringLiteral("وضعيت چاپ نمودار ذخيره نشد.");
 }
 
+// Asked of the file each time (not of the connection's column cache): the column appears
+// while the program runs.
 bool hasColumn(const QString& file)
 {
-    for (const QString& name : Database::columns(file, QStringLiteral("Theme")))
-        if (name.compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    QSqlQuery query(Database::connection(file));
+    query.prepare(QStringLiteral("SELECT count(*) FROM pragma_table_info('Theme') WHERE name = ? "
+                                 "COLLATE NOCASE"));
+    query.addBindValue(QLatin1String(column));
+    return query.exec() && query.next() && query.value(0).toInt() > 0;
 }
 
 QString report(const QSqlError& error)

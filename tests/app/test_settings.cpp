@@ -305,6 +305,8 @@ private slots:
         // The two switches do not cover each other.
         QVERIFY(!again->Frame8->Check1->geometry().intersects(again->Frame8->Check2->geometry()));
         QVERIFY(!again->Frame8->Check2->geometry().intersects(again->Frame8->Command69->geometry()));
+        if (qEnvironmentVariableIsSet("KORV_GRAB"))
+            again->grab().save(qEnvironmentVariable("KORV_GRAB") + "/settings.png");
     }
 
     void refusedSaveSaysInPersianWhatWasNotStored_data()

@@ -11,8 +11,6 @@
 #include "Twips.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QSqlQuery>
 #include <QCheckBox>
 #include <QDir>
 #include <QFrame>
@@ -229,21 +227,14 @@ void TestFrmkLID::logoBoxKeepsTheLogosProportions()
     TestProgramFolder folder;
     ReportTestUtil::setLogoFlag(folder, true);
     const QImage logo = RoundLogo::image();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    logo.save(&buffer, "PNG");
-    QSqlQuery query(Database::connection(folder.context().logoDatabase()));
-    query.prepare("INSERT INTO Test (Establishment_Logo) VALUES (?)");
-    query.addBindValue(bytes);
-    QVERIFY(query.exec());
+    ReportTestUtil::storeLogo(folder, logo);
     FrmkLID window(folder.context());
     QLabel* box = window.Image2;
     QVERIFY(qAbs(box->width() - box->height()) > 10);
     const QRect drawn = RoundLogo::drawnBounds(box->grab().toImage());
     QVERIFY2(RoundLogo::drawnRound(drawn),
              qPrintable(QStringLiteral("%1x%2").arg(drawn.width()).arg(drawn.height())));
-    QCOMPARE(window.logoPicture().size(), logo.size());
+    QCOMPARE(box->pixmap().size(), logo.size());
 }
 
 void TestFrmkLID::rescoringStoresNewSums()

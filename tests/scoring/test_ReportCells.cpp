@@ -46,7 +46,7 @@ QList<QList<Word>> pdfWords(const QString& path)
     for (auto it = tag.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         if (m.captured(0).startsWith(QLatin1String("<page"))) {
-            pages.append({});
+            pages.append(QList<Word>());
             continue;
         }
         const double x0 = m.captured(1).toDouble() * 20, y0 = m.captured(2).toDouble() * 20;
@@ -82,6 +82,7 @@ Report::Document reportWith(TestProgramFolder& folder, const QString& report, in
     const QString value = valueOfLength(letters);
     folder.exec("UPDATE Theme SET Name = ?, Adress = ?", {value, value});
     setLogoFlag(folder, true);
+    storeLogo(folder, RoundLogo::image());
     QVariantMap fields;
     for (const QString& field : textFields)
         fields.insert(field, value);
@@ -99,7 +100,7 @@ Report::Document reportWith(TestProgramFolder& folder, const QString& report, in
         labels.insert(QLatin1String(name), value);
     for (int i = 0; i < scores.size(); ++i)
         labels.insert(QStringLiteral("Label%1").arg(23 + i), QString::number(scores[i]));
-    return ResultReports::sheetDocument(folder.context(), labels, 1, QImage());
+    return ResultReports::sheetDocument(folder.context(), labels, 1, RoundLogo::image());
 }
 
 } // namespace
@@ -127,6 +128,9 @@ private slots:
         const QList<Report::Page> pages = Report::Paginator::paginate(document);
         const QString pdf = QDir(folder.path()).filePath("report.pdf");
         QVERIFY(Report::writePdf(document, pdf));
+        if (qEnvironmentVariableIsSet("KORVELIND_KEEP_PDF"))
+            QFile::copy(pdf, qEnvironmentVariable("KORVELIND_KEEP_PDF")
+                                 + QStringLiteral("%1-%2.pdf").arg(report).arg(letters));
         const QList<QList<Word>> words = pdfWords(pdf);
         QCOMPARE(words.size(), pages.size());
         // Half a point of give for the PDF's rounding of glyph boxes.
@@ -180,7 +184,11 @@ private slots:
         QPainter painter(&image);
         Report::renderPage(painter, page, 1.0 / 15);
         painter.end();
-        const QRect drawn = RoundLogo::drawnBounds(image);
+        // Only the logo box and a small margin: the sheet's orange tab beside it has reddish
+        // edges.
+        const QRect area = QRect(box.topLeft() / 15, box.size() / 15).adjusted(-3, -3, 3, 3);
+        QRect drawn = RoundLogo::drawnBounds(image.copy(area));
+        drawn.translate(area.topLeft());
         QVERIFY2(RoundLogo::drawnRound(drawn),
                  qPrintable(QStringLiteral("%1x%2").arg(drawn.width()).arg(drawn.height())));
         QVERIFY(qAbs(drawn.height() - qMin(box.width(), box.height()) / 15) <= 2);
