@@ -301,6 +301,9 @@ private slots:
         QVERIFY(!again->Frame8->Check2->isChecked());
         again->Frame8->Check2->click();
         QVERIFY(ChartSwitch::isOn(m_folder->context().settingsDatabase()));
+        // The logo switch still stores beside the column the chart switch added.
+        again->Frame8->Check1->click();
+        QCOMPARE(storedCheck1(), 1);
         QVERIFY(m_folder->services().calls().isEmpty());
         // The two switches do not cover each other.
         QVERIFY(!again->Frame8->Check1->geometry().intersects(again->Frame8->Check2->geometry()));
