@@ -4,6 +4,7 @@
 #include "DesktopServices.h"
 #include "Frm1.h"
 #include "BoundRecordView.h"
+#include "ColonCaption.h"
 #include "SettingsTexts.h"
 #include "Twips.h"
 
@@ -21,6 +22,7 @@ QLineEdit* clinicBox(QWidget* parent, const char* name, SkinLabel* caption)
     box->setLayoutDirection(Qt::RightToLeft);
     box->setAccessibleName(caption->text());
     caption->setBuddy(box);
+    keepColonBesideBox(caption);
     return box;
 }
 

@@ -1,6 +1,8 @@
 #include "QuestionEditorPanel.h"
 
 #include "AppContext.h"
+#include "AsciiDigits.h"
+#include "ColonCaption.h"
 #include "DesktopServices.h"
 #include "Frm1.h"
 #include "Notice.h"
@@ -29,6 +31,7 @@ QuestionEditorPanel::QuestionEditorPanel(Frm1& main)
 
     SkinLabel7 = new SkinLabel(SettingsTexts::questionNumberLabel(), this);
     SkinLabel7->setObjectName(QStringLiteral("SkinLabel7"));
+    keepColonBesideBox(SkinLabel7);
     Twips::place(SkinLabel7, 5160, 240, 1650, 450);
 
     Text18 = new QLineEdit(this);
@@ -95,8 +98,9 @@ void QuestionEditorPanel::onText18Change(const QString& text)
         return;
     }
     bindWording();
-    // The number is compared exactly as typed: "01" or " 1" select no question.
-    m_main.Adodc12->setFilter(QStringLiteral("ID"), text);
+    // The number is compared as typed, in ASCII digits: "۱" selects question 1, "01" or " 1"
+    // select none.
+    m_main.Adodc12->setFilter(QStringLiteral("ID"), asciiDigits(text));
 }
 
 void QuestionEditorPanel::onCommand16Click()

@@ -1,6 +1,8 @@
 #include "RegistrationPanel.h"
 
 #include "AppContext.h"
+#include "AsciiDigits.h"
+#include "ColonCaption.h"
 #include "DesktopServices.h"
 #include "DigitKeyFilter.h"
 #include "Frm1.h"
@@ -119,6 +121,7 @@ QLineEdit* RegistrationPanel::addBox(const char* name, const QString& caption, i
     label->setObjectName(QLatin1String(name) + QStringLiteral("Caption"));
     label->setBuddy(box);
     label->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
+    keepColonBesideBox(label);
     Twips::place(label, left + boxWidth + captionGap, top, captionWidth, rowHeight);
     return box;
 }
@@ -138,6 +141,7 @@ QComboBox* RegistrationPanel::addList(const char* name, const QString& caption,
     label->setObjectName(QLatin1String(name) + QStringLiteral("Caption"));
     label->setBuddy(list);
     label->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
+    keepColonBesideBox(label);
     Twips::place(label, left + boxWidth + captionGap, top, captionWidth, rowHeight);
     return list;
 }
@@ -190,6 +194,8 @@ bool RegistrationPanel::checkParticulars()
 
 void RegistrationPanel::onCommand8Click()
 {
+    // A pasted age keeps the ASCII digits the file holds (typed digits already arrive so).
+    Text5->setText(asciiDigits(Text5->text()));
     Text15->setText(Combo1->currentText());
     Text16->setText(Combo2->currentText());
     Text17->setText(Combo3->currentText());

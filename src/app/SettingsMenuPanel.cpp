@@ -1,6 +1,7 @@
 #include "SettingsMenuPanel.h"
 
 #include "AppContext.h"
+#include "ChartSwitch.h"
 #include "ClinicPanel.h"
 #include "DesktopServices.h"
 #include "Frm1.h"
@@ -25,6 +26,19 @@ QPushButton* menuButton(QWidget* parent, const char* name, const QString& captio
     return button;
 }
 
+QCheckBox* switchBox(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setLayoutDirection(Qt::RightToLeft);
+    box->setFont(QFont(QStringLiteral("B Nazanin"), 12, QFont::Bold));
+    // The skins make check boxes transparent, which also blanks the indicator's box; keep the
+    // box drawn so the switch's state can be seen.
+    box->setStyleSheet(QStringLiteral("QCheckBox { background: none; }"));
+    box->setAccessibleName(caption);
+    return box;
+}
+
 } // namespace
 
 SettingsMenuPanel::SettingsMenuPanel(Frm1& main)
@@ -47,17 +61,12 @@ SettingsMenuPanel::SettingsMenuPanel(Frm1& main)
     SkinLabel21_8->setAlignment(Qt::AlignCenter);
     Twips::place(SkinLabel21_8, 180, 1410, 4650, 375);
 
-    Check1 = new QCheckBox(SettingsTexts::hideLogoBox(), this);
-    Check1->setObjectName(QStringLiteral("Check1"));
-    Check1->setLayoutDirection(Qt::RightToLeft);
-    Check1->setFont(QFont(QStringLiteral("B Nazanin"), 12, QFont::Bold));
-    // The skins make check boxes transparent, which also blanks the indicator's box; keep the
-    // box drawn so the switch's state can be seen.
-    Check1->setStyleSheet(QStringLiteral("QCheckBox { background: none; }"));
-    Check1->setAccessibleName(SettingsTexts::hideLogoBox());
+    Check1 = switchBox(this, "Check1", SettingsTexts::showLogoBox());
     Check1->setAccessibleDescription(SettingsTexts::logoDisplayCaption());
-    Twips::place(Check1, 1080, 1830, 3000, 450);
+    Twips::place(Check1, 1080, 1740, 3000, 345);
     SkinLabel21_8->setBuddy(Check1);
+    Check2 = switchBox(this, "Check2", SettingsTexts::printChartBox());
+    Twips::place(Check2, 180, 2100, 3900, 345); // its right edge on Check1's
 
     Command69 = menuButton(this, "Command69", SettingsTexts::menuExitButton(), 1380, 2460);
 
@@ -74,7 +83,33 @@ SettingsMenuPanel::SettingsMenuPanel(Frm1& main)
         if (!m_showingStored)
             onCheck1Click();
     });
+    connect(Check2, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_showingStored)
+            onCheck2Toggled(on);
+    });
     connect(Command69, &QPushButton::clicked, this, [this] { m_main.panelReset(); });
+}
+
+void SettingsMenuPanel::showEvent(QShowEvent* event)
+{
+    // The chart switch is read afresh each time the menu is shown.
+    m_showingStored = true;
+    Check2->setChecked(ChartSwitch::isOn(m_main.context().settingsDatabase()));
+    m_showingStored = false;
+    QFrame::showEvent(event);
+}
+
+void SettingsMenuPanel::onCheck2Toggled(bool on)
+{
+    const QString error = ChartSwitch::store(m_main.context().settingsDatabase(), on);
+    if (error.isEmpty())
+        return;
+    // The switch must show what is stored: put the box back and say why.
+    m_showingStored = true;
+    Check2->setChecked(ChartSwitch::isOn(m_main.context().settingsDatabase()));
+    m_showingStored = false;
+    m_main.services().messageBox(&m_main, error, AppContext::programTitle(),
+                                 DesktopServices::Icon::Critical, DesktopServices::Buttons::Ok);
 }
 
 void SettingsMenuPanel::showAtPlace()

@@ -22,6 +22,7 @@ public:
     QPushButton* Command65; // logo tool
     SkinLabel* SkinLabel21_8;
     QCheckBox* Check1; // logo switch, stored in the settings database on every change
+    QCheckBox* Check2; // chart switch: the result sheet carries the score chart (ChartSwitch)
     QPushButton* Command69; // leave the menu
 
     // Shows the menu at its place over the main window's middle area.
@@ -33,6 +34,8 @@ private:
     void onCommand66Click();
     void onCommand65Click();
     void onCheck1Click();
+    void onCheck2Toggled(bool on);
+    void showEvent(QShowEvent* event) override;
 
     Frm1& m_main;
     bool m_showingStored = false; // the box shows the stored state again, no user change

@@ -12,7 +12,10 @@ inline QString clinicNameButton() { return QStringLiteral(" تعريف نام ک
 inline QString editQuestionsButton() { return QStringLiteral("ويرايش سوالات"); }
 inline QString chooseLogoButton() { return QStringLiteral("انتخاب آرم کلينيک"); }
 inline QString logoDisplayCaption() { return QStringLiteral("وضعيت نمايش آرم را مشخص نمائيد"); }
-inline QString hideLogoBox() { return QStringLiteral("آرم را نمايش نمي دهد"); }
+// Ticked, the sheets and the table of all subjects carry the clinic's logo.
+inline QString showLogoBox() { return QStringLiteral("آرم را نمايش مي دهد"); }
+// Ticked (the default), the result sheet carries the score chart under the subject's scores.
+inline QString printChartBox() { return QStringLiteral("نمودار نمره ها چاپ شود"); }
 inline QString menuExitButton() { return QStringLiteral("خروج"); }
 inline QString clinicNameLabel() { return QStringLiteral(" :نام"); }
 inline QString clinicAddressLabel() { return QStringLiteral(" :آدرس"); }

@@ -1,10 +1,11 @@
 #include "SubjectCode.h"
 
+#include "AsciiDigits.h"
 #include "RecordView.h"
 
 QString SubjectCodeText(const QString& typed)
 {
-    return typed.trimmed();
+    return asciiDigits(typed).trimmed();
 }
 
 QString LeadingCodeNumber(const QString& code)

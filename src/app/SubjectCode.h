@@ -4,7 +4,8 @@
 
 class RecordView;
 
-// A subject code as it is stored and looked up: the typed text without surrounding blanks.
+// A subject code as it is stored and looked up: the typed text in ASCII digits, without
+// surrounding blanks.
 QString SubjectCodeText(const QString& typed);
 
 // The leading whole number of a subject code as decimal text without leading zeros

@@ -19,7 +19,7 @@ enum class ItemKind {
     Field,   // text taken from a field of the current row (detail band)
     Line,    // a line from the rect's top-left to its bottom-right (horizontal or vertical)
     Rect,    // a filled rectangle
-    Picture  // a picture scaled to fill its rect; nothing when no picture is set
+    Picture  // a picture scaled to its rect (see keepProportions); nothing when none is set
 };
 
 struct Font
@@ -42,6 +42,9 @@ struct Item
     QColor color = Qt::black; // text or line colour
     QColor fill;              // fill of a Rect
     QImage picture;
+    // A picture: fitted inside its rect, centred, its proportions kept (a logo); otherwise
+    // stretched over the whole rect (a background).
+    bool keepProportions = false;
     bool wordWrap = true;
 };
 

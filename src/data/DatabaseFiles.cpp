@@ -1,6 +1,7 @@
 #include "DatabaseFiles.h"
 
 #include "AppContext.h"
+#include "ChartSwitch.h"
 #include "Database.h"
 #include "LogoTable.h"
 #include "PublishedFile.h"
@@ -232,7 +233,8 @@ QList<TableShape> mainTables()
 
 QList<TableShape> settingsTables()
 {
-    return {{QStringLiteral("Theme"), {"check1"}}};
+    // The chart switch is added beside the logo switch when first stored (ChartSwitch).
+    return {{QStringLiteral("Theme"), {"check1"}, false, {QLatin1String(ChartSwitch::column)}}};
 }
 
 QList<TableShape> logoTables()
@@ -281,6 +283,8 @@ QString checkShape(sqlite3* db, const QList<TableShape>& tables)
             if (!columns.removeOne(column.toLower()))
                 return QStringLiteral("ستون %1 در جدول %2 نيست.")
                     .arg(quotedName(column), quotedName(table.name));
+        for (const QString& column : table.optional)
+            columns.removeOne(column.toLower());
         if (!columns.isEmpty())
             return QStringLiteral("ستون %1 در جدول %2 از ستون هاي اين برنامه نيست.")
                 .arg(quotedName(columns.first()), quotedName(table.name));

@@ -48,13 +48,14 @@ struct TableShape
     QString name;
     QStringList columns;
     bool uniqueCode = false; // a unique index on Code (IDE and Answer)
+    QStringList optional;    // columns added later, which older files lack
 };
 QList<TableShape> mainTables();
 QList<TableShape> settingsTables();
 QList<TableShape> logoTables();
 
-// Empty when the open database holds exactly these tables with exactly these columns (names
-// compared without regard to case; extra indexes allowed), and no trigger or view; else a
+// Empty when the open database holds exactly these tables with exactly these columns, each
+// optional column allowed (names compared without regard to case; extra indexes allowed), and no trigger or view; else a
 // Persian message naming what is wrong.
 QString checkShape(sqlite3* db, const QList<TableShape>& tables);
 

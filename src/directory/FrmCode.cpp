@@ -1,6 +1,7 @@
 #include "FrmCode.h"
 
 #include "AppContext.h"
+#include "AsciiDigits.h"
 #include "Database.h"
 #include "DesktopServices.h"
 #include "FrmCodeTexts.h"
@@ -251,8 +252,8 @@ void FrmCode::applyFilter(QComboBox* source, const QString& field)
 
 void FrmCode::onCommand2Click()
 {
-    // Codes are stored without surrounding blanks and looked up the same way.
-    const QString code = Text5->text().trimmed();
+    // Codes are stored in ASCII digits without surrounding blanks and looked up the same way.
+    const QString code = asciiDigits(Text5->text()).trimmed();
     if (code.isEmpty()) {
         Notice(services(), this, FrmCodeTexts::noCode());
         return;
@@ -272,7 +273,13 @@ void FrmCode::onCommand2Click()
     }
     Adodc3->setFilter(QStringLiteral("Code"), code);
     Adodc4->setFilter(QStringLiteral("Code"), code);
-    const auto answer = services().messageBox(this, FrmCodeTexts::confirmDelete(),
+    // The subject is named under the question, so a slip of one digit is seen before Yes.
+    const QString question = FrmCodeTexts::confirmDelete() + QLatin1Char('\n')
+                             + FrmCodeTexts::deletedSubjectLine().arg(
+                                 Adodc3->text(QStringLiteral("Code")),
+                                 Adodc3->text(QStringLiteral("FName")),
+                                 Adodc3->text(QStringLiteral("LName")));
+    const auto answer = services().messageBox(this, question,
                                               AppContext::programTitle(),
                                               DesktopServices::Icon::None,
                                               DesktopServices::Buttons::YesNo);

@@ -30,6 +30,9 @@ inline QString csvFilter() { return QStringLiteral("فایل‌های CSV (*.csv
 inline QString noCode() { return QStringLiteral("شما بايد شماره آزمودني مورد نظر را وارد كنيد"); }
 inline QString unknownCode() { return QStringLiteral("فردي با اين کد وجود ندارد"); }
 inline QString confirmDelete() { return QStringLiteral("آيا براي حذف کردن مطمئن هستيد؟"); }
+// The line under the delete question naming whom it deletes: code %1, first name %2, last
+// name %3.
+inline QString deletedSubjectLine() { return QStringLiteral("کد آزمودني %1، %2 %3"); }
 inline QString deleted() { return QStringLiteral("حذف با موفقيت انجام گرفت"); }
 inline QString errorTitle() { return QStringLiteral("Error"); }
 // Why a subject was not deleted: the first line of the message.

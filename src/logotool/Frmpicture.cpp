@@ -1,6 +1,7 @@
 #include "Frmpicture.h"
 
 #include "DesktopServices.h"
+#include "FittedPicture.h"
 #include "LogoTexts.h"
 #include "PictureFile.h"
 #include "PublishedFile.h"
@@ -46,11 +47,10 @@ Frmpicture::Frmpicture(DesktopServices& services, const QString& programFolder, 
     setAutoFillBackground(true);
     setFixedSize(Twips::toPixels(5640), Twips::toPixels(3615));
 
-    Image1 = new QLabel(this);
+    Image1 = new FittedPicture(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAccessibleName(QStringLiteral("پیش‌نمایش آرم"));
     Image1->setFrameShape(QFrame::Box);
-    Image1->setScaledContents(true);
     Twips::place(Image1, 120, 120, 3735, 3375);
 
     cmdselectlogo = button(this, QStringLiteral("cmdselectlogo"), LogoTexts::selectLogoCaption());

@@ -1,10 +1,13 @@
 #include "FrmkLID.h"
+#include "FittedPicture.h"
 #include "HiddenBox.h"
 
 #include "AppContext.h"
+#include "AsciiDigits.h"
 #include "DesktopServices.h"
 #include "Notice.h"
 #include "BoundRecordView.h"
+#include "ColonCaption.h"
 #include "ReportNames.h"
 #include "ResultReports.h"
 #include "Scoring.h"
@@ -84,9 +87,8 @@ FrmkLID::FrmkLID(AppContext& context, QWidget* parent)
     Check1 = new QCheckBox(QStringLiteral("logo"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->hide();
-    Image2 = new QLabel(this);
+    Image2 = new FittedPicture(this);
     Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setScaledContents(true);
     Twips::place(Image2, 12000, 6000, 1253, 906); // outside the visible area
 
     buildSubjectFrame();
@@ -160,6 +162,7 @@ void FrmkLID::buildSubjectFrame()
         const int right = 9375 - column * 3105;
         const int top = 180 + row * 630;
         QLabel* label = caption(Frame5, boxes[i].first, boxes[i].second);
+        keepColonBesideBox(label);
         label->setFont(QFont(QStringLiteral("Arial"), 9, QFont::Bold));
         Twips::place(label, right - 1560, top, 1560, 450);
         Twips::place(boxes[i].first, right - 1560 - 1470, top, 1440, 450);
@@ -277,9 +280,10 @@ void FrmkLID::onLoad()
 
 void FrmkLID::onCommand1Click()
 {
-    // Codes are stored without surrounding blanks and looked up the same way.
+    // Codes are stored in ASCII digits without surrounding blanks and looked up the same way.
     const QString code =
-        services().inputBox(this, ScoringTexts::inputPrompt(), ScoringTexts::inputTitle()).trimmed();
+        asciiDigits(services().inputBox(this, ScoringTexts::inputPrompt(), ScoringTexts::inputTitle()))
+            .trimmed();
     if (code.isEmpty()) {
         Notice(services(), this, ScoringTexts::noCode());
         return;

@@ -1,6 +1,7 @@
 #include "ResultReports.h"
 
 #include "AppContext.h"
+#include "ChartSwitch.h"
 #include "RecordView.h"
 #include "ReportNames.h"
 #include "ResultReportRows.h"
@@ -58,10 +59,10 @@ Report::Document sheetDocument(const AppContext& context, const QHash<QString, Q
     if (!logo.isNull())
         document.layout.setPicture(detail, QStringLiteral("Image4"), logo);
     // The profile under the sheet is drawn from the scores stored for the subject; one not
-    // (validly) scored gets none.
+    // (validly) scored gets none, nor does any when the clinic has switched the chart off.
     const auto scores =
         ScoreProfile::storedScores(storedScores(context, values.value(QStringLiteral("Label15"))));
-    if (scores)
+    if (scores && ChartSwitch::isOn(context.settingsDatabase()))
         ScoreProfile::addTo(document.layout.detail, *scores);
     document.rows = std::make_shared<Report::ListRowSource>(
         QList<QVariantMap>(qMax(0, sheetCount), QVariantMap()));

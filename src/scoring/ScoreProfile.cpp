@@ -1,6 +1,7 @@
 #include "ScoreProfile.h"
 
 #include "Scoring.h"
+#include "ScoringTexts.h"
 
 #include <QtMath>
 
@@ -9,18 +10,27 @@ namespace ScoreProfile {
 namespace {
 
 // The chart's places, in twips inside the sheet's 6330-twip width.
-constexpr int gapAbove = 300;      // between the sheet and the first bar
+constexpr int gapAbove = 300;      // between the sheet and the chart's frame
+constexpr int frameWidth = 6330;   // the sheet's own width
+constexpr int border = 30;         // the frame's black edge
+constexpr int titleTop = 90;       // within the frame
+constexpr int titleHeight = 420;
+constexpr int barsTop = titleTop + titleHeight;
 constexpr int rowHeight = 680;     // one subscale: score number, track, range numbers
+constexpr int noteHeight = 300;    // the one-line note under the bars
+constexpr int framePadding = 90;   // below the note
 constexpr int trackLeft = 900;     // the maximum's end
 constexpr int trackRight = 4800;   // the minimum's end
 constexpr int trackTop = 250;      // within a row
 constexpr int trackHeight = 180;
 constexpr int captionLeft = 4950;
-constexpr int captionRight = 6330;
+constexpr int captionRight = 6210;  // inside the frame's edge
 constexpr int scoreWidth = 600;
 constexpr int rangeTop = trackTop + trackHeight + 10;
 constexpr int rangeWidth = 450;
+constexpr int rangeHeight = 220;
 
+const QColor sheetColor(255, 248, 225); // the sheet's cream
 const QColor trackBorder(120, 120, 120);
 const QColor trackColor(236, 236, 236);
 const QColor fillColor(52, 101, 164);
@@ -81,7 +91,6 @@ QList<Bar> bars(const QList<int>& scores, int top)
         bar.score = scores.at(i);
         bar.minimum = int(subscales.at(i).items.size());
         bar.maximum = bar.minimum * 7;
-        bar.percent = qRound(100.0 * bar.score / bar.maximum);
         const int rowTop = top + i * rowHeight;
         bar.captionRect = QRect(captionLeft, rowTop + trackTop - 100, captionRight - captionLeft,
                                 trackHeight + 200);
@@ -89,6 +98,8 @@ QList<Bar> bars(const QList<int>& scores, int top)
         // Right to left: the minimum at the right end, the maximum at the left.
         const double share = double(qBound(bar.minimum, bar.score, bar.maximum) - bar.minimum)
                              / (bar.maximum - bar.minimum);
+        // The percent printed is the mark's own place: minimum 0 %, maximum 100 %.
+        bar.percent = qRound(100.0 * share);
         const int length = qRound(share * bar.track.width());
         bar.scoreX = trackRight - length;
         bar.fill = QRect(bar.scoreX, bar.track.top(), length, trackHeight);
@@ -99,15 +110,30 @@ QList<Bar> bars(const QList<int>& scores, int top)
 
 int height()
 {
-    return gapAbove + 6 * rowHeight;
+    return gapAbove + barsTop + 6 * rowHeight + noteHeight + framePadding;
 }
 
 void addTo(Report::Section& detail, const QList<int>& scores)
 {
-    const int top = detail.height + gapAbove;
+    // A frame in the sheet's own style (black edge, cream inside) holding the title, the
+    // bars and the note.
+    const QRect frame(0, detail.height + gapAbove, frameWidth, height() - gapAbove);
+    detail.items << rect(QStringLiteral("ProfileBorder"), frame, Qt::black);
+    detail.items << rect(QStringLiteral("ProfileSheet"),
+                         frame.adjusted(border, border, -border, -border), sheetColor);
+    detail.items << text(QStringLiteral("ProfileTitle"), ScoringTexts::profileTitle(),
+                         QRect(border, frame.top() + titleTop, frameWidth - 2 * border, titleHeight),
+                         Qt::AlignHCenter | Qt::AlignVCenter,
+                         {QStringLiteral("B Nazanin"), 12, true});
+    const int top = frame.top() + barsTop;
+    detail.items << text(QStringLiteral("ProfileNote"), ScoringTexts::profileNote(),
+                         QRect(border + 60, top + 6 * rowHeight, frameWidth - 2 * border - 120,
+                               noteHeight),
+                         Qt::AlignHCenter | Qt::AlignVCenter,
+                         {QStringLiteral("B Nazanin"), 9, false});
     const Report::Font captionFont; // the sheet's own captions' font
     const Report::Font numberFont{QStringLiteral("Arial"), 8.25, true};
-    const Report::Font rangeFont{QStringLiteral("Arial"), 7, false};
+    const Report::Font rangeFont{QStringLiteral("Arial"), 8, false};
     const QList<Bar> all = bars(scores, top);
     for (int i = 0; i < all.size(); ++i) {
         const Bar& bar = all.at(i);
@@ -126,10 +152,10 @@ void addTo(Report::Section& detail, const QList<int>& scores)
                              QRect(bar.scoreX - scoreWidth / 2, rowTop, scoreWidth, 240),
                              Qt::AlignHCenter | Qt::AlignTop, numberFont);
         detail.items << text(QStringLiteral("ProfileMin") + n, QString::number(bar.minimum),
-                             QRect(trackRight - rangeWidth, rowTop + rangeTop, rangeWidth, 200),
+                             QRect(trackRight - rangeWidth, rowTop + rangeTop, rangeWidth, rangeHeight),
                              Qt::AlignRight | Qt::AlignTop, rangeFont);
         detail.items << text(QStringLiteral("ProfileMax") + n, QString::number(bar.maximum),
-                             QRect(trackLeft, rowTop + rangeTop, rangeWidth, 200),
+                             QRect(trackLeft, rowTop + rangeTop, rangeWidth, rangeHeight),
                              Qt::AlignLeft | Qt::AlignTop, rangeFont);
         detail.items << text(QStringLiteral("ProfilePercent") + n,
                              QString::number(bar.percent) + QLatin1Char('%'),

@@ -12,8 +12,10 @@
 // The score profile printed under the one-subject sheet: one horizontal bar per subscale,
 // read right to left. Each bar's track spans the subscale's possible range (items x 1 at its
 // right end, items x 7 at its left end); the filled part runs from the right end to the raw
-// score, which is marked and printed with its number; the percent of the maximum stands at
-// the left. All places are twips relative to the band the chart is drawn in.
+// score, which is marked and printed with its number. The percent at the left is the mark's
+// place on the track: 0 % at the minimum, 100 % at the maximum. A title above the bars and a
+// one-line note under them say what the chart shows; a frame in the sheet's own style holds
+// them. All places are twips relative to the band the chart is drawn in.
 namespace ScoreProfile {
 
 struct Bar
@@ -22,7 +24,7 @@ struct Bar
     int score = 0;
     int minimum = 0; // items x 1
     int maximum = 0; // items x 7
-    int percent = 0; // score as a percent of the maximum, rounded
+    int percent = 0; // (score - minimum) / (maximum - minimum) as a percent, rounded
     QRect captionRect;
     QRect track;     // the whole range
     QRect fill;      // from the track's right end (the minimum) to the score

@@ -66,6 +66,14 @@ Item picture(const QString& name, int left, int top, int width, int height)
     return item;
 }
 
+// The clinic's logo: fitted in its box with its proportions kept, a round logo stays round.
+Item logoBox(int left, int top, int width, int height)
+{
+    Item item = picture(QStringLiteral("Image4"), left, top, width, height);
+    item.keepProportions = true;
+    return item;
+}
+
 const Report::Font mitraBold{QStringLiteral("B Mitra"), 9.75, true};
 
 // Surname of the scale's author printed after the table's title.
@@ -95,7 +103,7 @@ Report::Layout DataRPrint()
                           ScoringTexts::tableTitle() + QLatin1Char(' ') + authorSurname()
                               + QStringLiteral("   "),
                           1436, 945, 6105, 510, {QStringLiteral("B Nazanin"), 12, true});
-    header.items << picture(QStringLiteral("Image4"), 224, 672, 1253, 906);
+    header.items << logoBox(224, 672, 1253, 906);
 
     // Columns right to left: heading label, heading, detail box, field, box left and width.
     struct Column
@@ -195,7 +203,7 @@ Report::Layout DataR1(const QString& vendorAddress, const QString& shopAddress)
     detail.items << background;
     detail.items << label(QStringLiteral("Label1"), ScoringTexts::sheetTitle(), 2016, 126, 2268,
                           693, {QStringLiteral("Arabic Transparent"), 12, true});
-    detail.items << picture(QStringLiteral("Image4"), 576, 291, 1253, 999);
+    detail.items << logoBox(576, 291, 1253, 999);
 
     struct Pair
     {

@@ -53,6 +53,9 @@ inline QString downloadManualButton() { return QStringLiteral("دانلود فا
 inline QString downloadVideoButton() { return QStringLiteral("دانلود فيلم آموزش نرم افزار"); }
 inline QString exitButton() { return QStringLiteral(" خروج"); }
 inline QString helpExitButton() { return QStringLiteral("خروج"); }
+// The score chart under the sheet: its title, and the one-line note of what it shows.
+inline QString profileTitle() { return QStringLiteral("نيمرخ نمره هاي آزمودني در شش خرده مقياس"); }
+inline QString profileNote() { return QStringLiteral("درصد و علامت هر نوار جاي نمره در دامنه خرده مقياس است: کمترين نمره ممکن 0% و بيشترين 100%"); }
 // The help panel, line by line.
 inline QStringList helpLines()
 {

@@ -1,5 +1,6 @@
 #include "AnswerKeys.h"
 
+#include "AsciiDigits.h"
 #include "Keying.h"
 
 #include <QtGlobal>
@@ -10,8 +11,8 @@ int optionForText(const QString& typed)
 {
     if (typed.size() != 1)
         return 0;
-    // digitValue() reads every script's decimal digits, Persian and Arabic-Indic among them.
-    const int digit = typed.front().digitValue();
+    const QChar ch = asciiDigit(typed.front());
+    const int digit = ch >= u'0' && ch <= u'9' ? ch.unicode() - u'0' : 0;
     return digit >= 1 && digit <= Keying::optionCount ? digit : 0;
 }
 

@@ -1,8 +1,10 @@
 #include "DigitKeyFilter.h"
 
+#include "AsciiDigits.h"
 #include "DesktopServices.h"
 #include "Notice.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -27,7 +29,7 @@ bool DigitKeyPasses(const QKeyEvent& event)
         return true;
     if (text.size() != 1)
         return false;
-    const QChar ch = text.at(0);
+    const QChar ch = asciiDigit(text.at(0));
     return (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('\b')
         || ch == QLatin1Char('\r');
 }
@@ -48,9 +50,20 @@ void DigitKeyFilter::watch(QWidget* box)
 
 bool DigitKeyFilter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && !DigitKeyPasses(*static_cast<QKeyEvent*>(event))) {
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    if (!DigitKeyPasses(key)) {
         m_services.beep();
         Notice(m_services, m_owner, m_notice);
+        return true;
+    }
+    // A Persian or Arabic-Indic digit is typed into the box as the ASCII digit it stands for.
+    const QString ascii = asciiDigits(key.text());
+    if (ascii != key.text()) {
+        QKeyEvent retyped(QEvent::KeyPress, Qt::Key_0 + (ascii.at(0).unicode() - u'0'),
+                          key.modifiers(), ascii, key.isAutoRepeat(), ushort(key.count()));
+        QCoreApplication::sendEvent(watched, &retyped);
         return true;
     }
     return QObject::eventFilter(watched, event);

@@ -1,6 +1,7 @@
 #include "TestRun.h"
 
 #include "AppContext.h"
+#include "AsciiDigits.h"
 #include "DesktopServices.h"
 #include "FrmTest.h"
 #include "Notice.h"
@@ -14,10 +15,10 @@ std::unique_ptr<FrmTest> open(AppContext& context, QWidget* owner)
     window->Adodc2->reread();
     window->Adodc3->reread();
 
-    // Codes are stored without surrounding blanks and looked up the same way.
-    const QString code = context.services()
-                             .inputBox(owner, QStringLiteral(" Plese Insert Code "),
-                                       QStringLiteral("Enter Code "), QString())
+    // Codes are stored in ASCII digits without surrounding blanks and looked up the same way.
+    const QString code = asciiDigits(context.services().inputBox(
+                                         owner, QStringLiteral(" Plese Insert Code "),
+                                         QStringLiteral("Enter Code "), QString()))
                              .trimmed();
     if (code.isEmpty()) {
         Notice(context.services(), owner, QStringLiteral("شما بايد شماره آزمودني مورد نظر را وارد كنيد"));

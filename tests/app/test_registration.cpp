@@ -1,3 +1,4 @@
+#include "ColonSide.h"
 #include "Database.h"
 #include "Frm1.h"
 #include "PersianDate.h"
@@ -336,12 +337,71 @@ private slots:
         QCOMPARE(panel.Text5->text(), QStringLiteral("3"));
         QCOMPARE(folder.services().noticeTexts(), QStringList{kNoticeDigits});
         QCOMPARE(folder.services().callsOf(ScriptedDesktopServices::Kind::Beep).size(), 1);
+        // A Persian or Arabic-Indic digit is a digit, and lands as its ASCII digit.
         typeText(panel.Text5, QStringLiteral("۴"));
-        QCOMPARE(folder.services().noticeTexts().size(), 2);
+        QCOMPARE(panel.Text5->text(), QStringLiteral("34"));
+        QTest::keyClick(panel.Text5, Qt::Key_Backspace);
+        QTest::keyClick(panel.Text5, Qt::Key_Backspace);
+        typeText(panel.Text5, QStringLiteral("٢٧"));
+        QCOMPARE(panel.Text5->text(), QStringLiteral("27"));
+        QTest::keyClick(panel.Text5, Qt::Key_Backspace);
         QTest::keyClick(panel.Text5, Qt::Key_Backspace);
         typeText(panel.Text5, QStringLiteral("456"));
         QCOMPARE(panel.Text5->text(), QStringLiteral("45")); // two characters at most
-        QCOMPARE(folder.services().noticeTexts().size(), 2);
+        QCOMPARE(folder.services().noticeTexts().size(), 1);
+    }
+
+    // Each caption (" :کد") shows its colon left of its word, next to the box it labels.
+    void captionsPutTheirColonBesideTheBox()
+    {
+        TestProgramFolder folder;
+        MainWindow main(folder);
+        main.window->Command1->click();
+        int captions = 0;
+        for (const QLabel* label : main.panel().findChildren<QLabel*>())
+            if (label->text().contains(':')) {
+                QVERIFY2(colonStandsLeft(label), qPrintable(label->text()));
+                ++captions;
+            }
+        QCOMPARE(captions, 10);
+    }
+
+    // A code and an age given in Persian or Arabic-Indic digits are stored in ASCII digits,
+    // as every stored code is, so the next code is proposed from them.
+    void persianDigitsAreStoredAsAscii_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("ageKeys"); // typed
+        QTest::addColumn<QString>("agePasted"); // put into the box as a paste would
+        QTest::addColumn<QString>("storedCode");
+        QTest::addColumn<QString>("storedAge");
+        QTest::newRow("Persian") << QStringLiteral("۱۲") << QStringLiteral("۲۷") << QString() << "12" << "27";
+        QTest::newRow("Arabic-Indic") << QStringLiteral(" ٣٤ ") << QStringLiteral("٤٥") << QString() << "34" << "45";
+        QTest::newRow("pasted Persian age") << "7" << QString() << QStringLiteral("۳۸") << "7" << "38";
+    }
+    void persianDigitsAreStoredAsAscii()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, ageKeys);
+        QFETCH(QString, agePasted);
+        QFETCH(QString, storedCode);
+        QFETCH(QString, storedAge);
+        TestProgramFolder folder;
+        MainWindow main(folder);
+        RegistrationPanel& panel = main.panel();
+        main.window->Command1->click();
+        fillParticulars(panel, code);
+        panel.Text5->clear();
+        typeText(panel.Text5, ageKeys);
+        if (!agePasted.isEmpty())
+            panel.Text5->setText(agePasted);
+        panel.Command8->click();
+        QCOMPARE(folder.services().noticeTexts(), QStringList());
+        QCOMPARE(folder.scalar("SELECT Code || '|' || Sen FROM IDE").toString(),
+                 storedCode + '|' + storedAge);
+        QCOMPARE(folder.scalar("SELECT Code FROM Answer").toString(), storedCode);
+        main.window->Command1->click();
+        QCOMPARE(panel.Text11->text(), QString::number(storedCode.toInt() + 1));
     }
 };
 

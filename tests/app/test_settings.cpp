@@ -1,6 +1,8 @@
 // The settings panel driven offscreen: menu, clinic name and address, question editor,
 // logo switch and the logo tool.
+#include "ChartSwitch.h"
 #include "ClinicPanel.h"
+#include "ColonSide.h"
 #include "Database.h"
 #include "Frm1.h"
 #include "QuestionEditorPanel.h"
@@ -155,6 +157,20 @@ private slots:
         QCOMPARE(again->SkinLabel1->text(), name);
     }
 
+    // The clinic panel's and the question editor's captions (" :نام") show their colon left
+    // of their word, next to the box they label.
+    void captionsPutTheirColonBesideTheBox()
+    {
+        Frm1* main = showMain();
+        main->Command9->click();
+        main->Frame8->Command67->click();
+        QuestionEditorPanel* editor = openEditor(main);
+        const QList<const QLabel*> captions = {main->Frame9->SkinLabel4, main->Frame9->SkinLabel5,
+                                               editor->SkinLabel7};
+        for (const QLabel* label : captions)
+            QVERIFY2(colonStandsLeft(label), qPrintable(label->text()));
+    }
+
     void questionEditorFollowsTheNumber_data()
     {
         QTest::addColumn<QString>("keys"); // typed over the whole number box
@@ -166,6 +182,9 @@ private slots:
         QTest::newRow("1 then 2") << "12" << "12" << "12";
         QTest::newRow("leading zero") << "07" << "07" << "";
         QTest::newRow("quote") << "1'" << "1'" << "";
+        // Persian and Arabic-Indic digits count as the digits they are.
+        QTest::newRow("Persian 31") << QStringLiteral("۳۱") << QStringLiteral("۳۱") << "31";
+        QTest::newRow("Arabic-Indic 7") << QStringLiteral("٧") << QStringLiteral("٧") << "7";
     }
 
     void questionEditorFollowsTheNumber()
@@ -246,6 +265,9 @@ private slots:
         Frm1* main = showMain();
         main->Command9->click();
         QCheckBox* check = main->Frame8->Check1;
+        // The caption says what ticking does: the sheets carry the logo.
+        QCOMPARE(check->text(), SettingsTexts::showLogoBox());
+        QCOMPARE(check->text(), QStringLiteral("آرم را نمايش مي دهد"));
         QVERIFY(!check->isChecked());
         QCOMPARE(storedCheck1(), 0);
         QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(check->width() - 8, check->height() / 2));
@@ -258,6 +280,36 @@ private slots:
         again->Frame8->Check1->click();
         QCOMPARE(storedCheck1(), 0);
         QVERIFY(m_folder->services().calls().isEmpty());
+    }
+
+    // The chart switch is on for a settings file that has never stored it, and each change is
+    // stored and shown again the next time the menu opens.
+    void chartSwitchIsOnByDefaultAndStored()
+    {
+        Frm1* main = showMain();
+        main->Command9->click();
+        QCheckBox* chart = main->Frame8->Check2;
+        QCOMPARE(chart->text(), SettingsTexts::printChartBox());
+        QVERIFY(chart->isVisible());
+        QVERIFY(chart->isChecked());
+        chart->click();
+        QVERIFY(!ChartSwitch::isOn(m_folder->context().settingsDatabase()));
+        QCOMPARE(storedCheck1(), 0); // the logo switch beside it is untouched
+
+        Frm1* again = reloadMain();
+        again->Command9->click();
+        QVERIFY(!again->Frame8->Check2->isChecked());
+        again->Frame8->Check2->click();
+        QVERIFY(ChartSwitch::isOn(m_folder->context().settingsDatabase()));
+        // The logo switch still stores beside the column the chart switch added.
+        again->Frame8->Check1->click();
+        QCOMPARE(storedCheck1(), 1);
+        QVERIFY(m_folder->services().calls().isEmpty());
+        // The two switches do not cover each other.
+        QVERIFY(!again->Frame8->Check1->geometry().intersects(again->Frame8->Check2->geometry()));
+        QVERIFY(!again->Frame8->Check2->geometry().intersects(again->Frame8->Command69->geometry()));
+        if (qEnvironmentVariableIsSet("KORV_GRAB"))
+            again->grab().save(qEnvironmentVariable("KORV_GRAB") + "/settings.png");
     }
 
     void refusedSaveSaysInPersianWhatWasNotStored_data()

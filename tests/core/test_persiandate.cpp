@@ -27,6 +27,14 @@ private slots:
         QTest::newRow("1404 begins") << QDate(2025, 3, 21) << 0 << "1404/01/01";
         QTest::newRow("1401 ends on 29") << QDate(2023, 3, 20) << 0 << "1401/12/29";
         QTest::newRow("1402 begins") << QDate(2023, 3, 21) << 0 << "1402/01/01";
+        // Year ends in the two 32-year blocks where the leap years fall every fourth year from
+        // an even year (1342 ... 1372, 1408 ... 1436), checked against Borkowski's break-year
+        // calendar (an independent computation).
+        QTest::newRow("1342 ends on 30") << QDate(1964, 3, 20) << 0 << "1342/12/30";
+        QTest::newRow("1372 ends on 29") << QDate(1994, 3, 20) << 0 << "1372/12/29";
+        QTest::newRow("1406 ends, 1407 begins") << QDate(2028, 3, 20) << 0 << "1407/01/01";
+        QTest::newRow("1408 ends on 30") << QDate(2030, 3, 20) << 0 << "1408/12/30";
+        QTest::newRow("1436 ends on 30") << QDate(2058, 3, 20) << 0 << "1436/12/30";
         QTest::newRow("format 0") << QDate(2020, 8, 1) << 0 << "1399/05/11";
         QTest::newRow("format 1") << QDate(2020, 8, 1) << 1 << QStringLiteral("11 مرداد 1399");
         QTest::newRow("format 2") << QDate(2020, 8, 1) << 2 << QStringLiteral("شنبه 1399/5/11");

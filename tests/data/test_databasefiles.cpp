@@ -1,6 +1,7 @@
 // The database files of a program folder: created fresh with the shipped contents, and
 // never overwritten when they exist but cannot be used.
 #include "AppContext.h"
+#include "ChartSwitch.h"
 #include "Database.h"
 #include "DatabaseFiles.h"
 #include "ScriptedDesktopServices.h"
@@ -124,6 +125,8 @@ private slots:
         QTest::newRow("settings file gone")
             << "no settings" << int(DatabaseFiles::FoundFiles::State::Missing);
         QTest::newRow("usable") << "usable" << int(DatabaseFiles::FoundFiles::State::Usable);
+        QTest::newRow("chart switch stored in the settings file")
+            << "chart switch" << int(DatabaseFiles::FoundFiles::State::Usable);
         QTest::newRow("main file not a database")
             << "garbage" << int(DatabaseFiles::FoundFiles::State::Unusable);
         QTest::newRow("foreign table in the logo file")
@@ -145,6 +148,8 @@ private slots:
             if (setUp == "foreign")
                 QVERIFY(foreign.exec("CREATE TABLE Extra (x)"));
             foreign = QSqlQuery();
+            if (setUp == "chart switch")
+                QCOMPARE(ChartSwitch::store(context.settingsDatabase(), false), QString());
             for (const QString& file : {context.mainDatabase(), context.settingsDatabase(),
                                         context.logoDatabase()})
                 Database::close(file);

@@ -33,6 +33,8 @@ const QList<QStringList> subjects = {
     {"4", "Sean", "O'Brien", "C"},
     {"5", "زهرا", "رضایی", "B"},
     {"O'7", "رضا", "محمدی", "D"},
+    // A first name that begins another ("علی"): a filter must match whole names only.
+    {"6", "علیرضا", "نوری", "E"},
 };
 
 QStringList column(const SubjectList* list, SubjectList::Column col)
@@ -104,12 +106,12 @@ private slots:
         QCOMPARE(window->windowTitle(), FrmCodeTexts::caption());
         QCOMPARE(window->property("korvelindSkin").toString().isEmpty(), false);
         QCOMPARE(column(window->Adodc2, SubjectList::CodeColumn),
-                 QStringList({"1", "2", "3", "4", "5", "O'7"}));
-        QCOMPARE(window->DataGrid1->model()->rowCount(), 6);
+                 QStringList({"1", "2", "3", "4", "5", "O'7", "6"}));
+        QCOMPARE(window->DataGrid1->model()->rowCount(), 7);
         for (QComboBox* b : {window->DataCombo6, window->DataCombo1, window->Combo3})
             QCOMPARE(b->currentText(), QString());
         QCOMPARE(items(window->DataCombo6),
-                 QStringList({"علی", "مریم", "علی", "Sean", "زهرا", "رضا"}));
+                 QStringList({"علی", "مریم", "علی", "Sean", "زهرا", "رضا", "علیرضا"}));
         QCOMPARE(items(window->Combo3), QStringList({"A", "B", "C", "D", "E", "F", "G"}));
         QCOMPARE(window->Text5->text(), QString());
     }
@@ -224,7 +226,7 @@ private slots:
         QTest::addColumn<bool>("deleted");
         QTest::addColumn<QStringList>("gridCodes");
 
-        const QStringList all{"1", "2", "3", "4", "5", "O'7"};
+        const QStringList all{"1", "2", "3", "4", "5", "O'7", "6"};
         QTest::newRow("empty code") << "" << "" << -1 << QStringList{FrmCodeTexts::noCode()}
                                     << false << false << all;
         QTest::newRow("unknown code") << "" << "99" << -1
@@ -233,15 +235,15 @@ private slots:
         // Codes are stored without surrounding blanks and looked up the same way.
         QTest::newRow("blanks around the code")
             << "" << " 2 " << int(Answer::Yes) << QStringList{FrmCodeTexts::deleted()} << false
-            << true << QStringList{"1", "3", "4", "5", "O'7"};
+            << true << QStringList{"1", "3", "4", "5", "O'7", "6"};
         QTest::newRow("yes") << "" << "2" << int(Answer::Yes)
                              << QStringList{FrmCodeTexts::deleted()} << false << true
-                             << QStringList{"1", "3", "4", "5", "O'7"};
+                             << QStringList{"1", "3", "4", "5", "O'7", "6"};
         QTest::newRow("no") << "" << "2" << int(Answer::No) << QStringList{} << false << false
                             << all;
         QTest::newRow("code with an apostrophe")
             << "" << "O'7" << int(Answer::Yes) << QStringList{FrmCodeTexts::deleted()} << false
-            << true << QStringList{"1", "2", "3", "4", "5"};
+            << true << QStringList{"1", "2", "3", "4", "5", "6"};
         QTest::newRow("group filter stays in force")
             << "pick group B" << "3" << int(Answer::Yes) << QStringList{FrmCodeTexts::deleted()}
             << false << true << QStringList{"2", "5"};
@@ -298,7 +300,7 @@ private slots:
         const auto boxes = services.callsOf(Kind::MessageBox);
         QCOMPARE(boxes.size(), (answer >= 0 ? 1 : 0) + (errorBox ? 1 : 0));
         if (answer >= 0) {
-            QCOMPARE(boxes[0].text, FrmCodeTexts::confirmDelete());
+            QVERIFY(boxes[0].text.startsWith(FrmCodeTexts::confirmDelete() + QLatin1Char('\n')));
             QCOMPARE(boxes[0].title, QString("Korvelind"));
             QCOMPARE(boxes[0].buttons, DesktopServices::Buttons::YesNo);
             QCOMPARE(boxes[0].icon, DesktopServices::Icon::None);
@@ -313,7 +315,8 @@ private slots:
             QVERIFY2(boxes.last().text.startsWith(firstLines), qPrintable(boxes.last().text));
         }
         const bool subjectRowGone = deleted || setup == "no answer row";
-        QCOMPARE(m_folder->scalar("SELECT count(*) FROM IDE").toInt(), subjectRowGone ? 5 : 6);
+        QCOMPARE(m_folder->scalar("SELECT count(*) FROM IDE").toInt(),
+                 subjectRowGone ? int(subjects.size()) - 1 : int(subjects.size()));
         QCOMPARE(m_folder->scalar("SELECT count(*) FROM Answer").toInt(),
                  deleted ? answersBefore - 1 : answersBefore);
         if (deleted)
@@ -325,6 +328,39 @@ private slots:
         } else {
             QCOMPARE(window->Text5->text(), code);
         }
+    }
+
+    // The question names the subject on a line of its own; a code typed in Persian or
+    // Arabic-Indic digits finds the subject stored with ASCII digits.
+    void deleteQuestionNamesTheSubject_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("ASCII code, no")
+            << "2" << int(Answer::No) << QStringLiteral("کد آزمودني 2، مریم احمدی");
+        QTest::newRow("Persian digit, no")
+            << QStringLiteral("۳") << int(Answer::No) << QStringLiteral("کد آزمودني 3، علی کریمی");
+        QTest::newRow("Arabic-Indic digit, yes")
+            << QStringLiteral("٥") << int(Answer::Yes) << QStringLiteral("کد آزمودني 5، زهرا رضایی");
+        QTest::newRow("code with an apostrophe, no")
+            << "O'7" << int(Answer::No) << QStringLiteral("کد آزمودني O'7، رضا محمدی");
+    }
+    void deleteQuestionNamesTheSubject()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        QFETCH(QString, named);
+        FrmCode* window = open();
+        auto& services = m_folder->services();
+        services.queueAnswer(Answer(answer));
+        window->Text5->setText(typed);
+        QTest::mouseClick(window->Command2, Qt::LeftButton);
+        const auto boxes = services.callsOf(Kind::MessageBox);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, FrmCodeTexts::confirmDelete() + QLatin1Char('\n') + named);
+        const int left = m_folder->scalar("SELECT count(*) FROM IDE").toInt();
+        QCOMPARE(left, answer == int(Answer::Yes) ? int(subjects.size()) - 1 : int(subjects.size()));
     }
 
     void groupReport_data()
@@ -375,7 +411,7 @@ private slots:
         QTest::addColumn<QString>("step"); // pick:box:value, or nothing: every subject
         QTest::addColumn<QString>("target"); // inside the program folder; "" cancels the dialog
         QTest::addColumn<QStringList>("codes"); // written, or "-" when the file cannot be
-        QTest::newRow("every subject") << "" << "all" << QStringList{"1", "2", "3", "4", "5", "O'7"};
+        QTest::newRow("every subject") << "" << "all" << QStringList{"1", "2", "3", "4", "5", "O'7", "6"};
         QTest::newRow("the group shown") << "Combo3:B" << "b.csv" << QStringList{"2", "3", "5"};
         QTest::newRow("the first name shown") << "DataCombo6:علی" << "ali.csv"
                                               << QStringList{"1", "3"};

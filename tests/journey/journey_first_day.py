@@ -1,7 +1,9 @@
-"""A clinic's first day: an empty folder, two subjects registered, one tested with every item
-answered through the screen reader's action, scored, its sheet saved as PDF; the directory
-finds the other subject, writes the list it shows to a CSV file and deletes it; the program is
-left with a confirmation. Made under the desktop's usual creation mode, every file is its owner's alone."""
+"""A clinic's first day: an empty folder, a round logo stored, two subjects registered (one
+with a long education), one tested with every item answered through the screen reader's
+action, scored, its sheet and the table of all subjects saved as PDF (every word of the table
+inside its column, the logo drawn round); the directory finds the other subject, writes the
+list it shows to a CSV file and deletes it; the program is left with a confirmation. Made
+under the desktop's usual creation mode, every file is its owner's alone."""
 import os
 import re
 import subprocess
@@ -13,7 +15,7 @@ from program import Program, check_owner_only, databases, main_database, rows
 
 SUBJECTS = [
     # code, first name, last name, age, sex, marital status, education, group
-    ("101", "سارا", "رضايي", "29", "زن", "مجرد", "ليسانس", "B"),
+    ("101", "سارا", "رضايي", "29", "زن", "مجرد", "کارشناسي ارشد روانشناسي باليني", "B"),
     ("102", "علي", "کريمي", "34", "مرد", "متأهل", "ديپلم", "C"),
 ]
 SCORES = [  # field, items
@@ -108,7 +110,9 @@ def take_test(program, code):
     program.no_window_with("push button", "ذخيره و خروج")
 
 
-def score_and_save_sheet(program, code, pdf):
+def score_and_save_sheet(program, code, pdf, table_pdf=None):
+    """Scores a subject and saves its sheet as PDF; with table_pdf, the table of all subjects
+    too."""
     program.press("push button", "کليد گذاري")
     window, choose_button = program.window_with("push button", "انتخاب آزمودني")
     d.press(choose_button)
@@ -116,7 +120,16 @@ def score_and_save_sheet(program, code, pdf):
     database = main_database(program.folder)
     d.wait_for("the scores stored", lambda: rows(
         database, "SELECT eshgh FROM IDE WHERE Code=?", (code,))[0][0] not in (None, ""))
-    d.press(d.find(window, "push button", "پرينت آزمودني انتخاب شده"))
+    save_preview(program, d.find(window, "push button", "پرينت آزمودني انتخاب شده"), pdf)
+    if table_pdf:
+        save_preview(program, d.find(window, "push button", "پرينت کل  آزمودني ها "), table_pdf)
+    d.press(d.find(window, "push button", " خروج"))
+    leaving.main_window(program)
+
+
+def save_preview(program, print_button, pdf):
+    """Presses a print button and saves the report its preview shows as PDF."""
+    d.press(print_button)
     preview, pdf_button = program.window_with("push button", name_has="PDF")
     d.press(pdf_button)
     dialog = program.window("the save dialog", lambda w: d.role(w) == "dialog")
@@ -126,8 +139,6 @@ def score_and_save_sheet(program, code, pdf):
     leaving.focus_window_of(program, preview)
     d.xdotool("key", "alt+F4")
     program.no_window_with("push button", name_has="PDF")
-    d.press(d.find(window, "push button", " خروج"))
-    leaving.main_window(program)
 
 
 CLINIC = ("کلينيک مهر", "تهران، خيابان آزادي")
@@ -169,6 +180,67 @@ def export_list(program, window, path):
     program.no_window_with("label", name_has="CSV نوشته شد")
 
 
+def store_round_logo(program, work):
+    """Ticks the logo switch and stores a round logo through the logo tool."""
+    import journey_logo
+    picture = os.path.join(program.folder, "round-logo.png")  # where the dialog opens
+    subprocess.run(["convert", "-size", "240x240", "xc:none", "-fill", "#c81414", "-draw",
+                    "circle 120,120 120,0", picture], check=True)
+    program.press("push button", "تنظيمات")
+    switch = program.control("check box", "آرم را نمايش مي دهد")
+    if not d.is_checked(switch):
+        d.press(switch)
+    d.wait_for("the logo switch stored", lambda: rows(
+        os.path.join(program.folder, "DABSH.skn"), "SELECT check1 FROM Theme")[0][0]
+        in (1, "1", -1, "-1", "true"))
+    program.press("push button", "انتخاب آرم کلينيک")
+    journey_logo.store_logo(program.folder, picture, program.pid)
+
+
+# The table's column bounds in points from the page's left edge: the layout's bounds (twips,
+# right to left) placed at the page's left margin; and where its detail rows begin (twips).
+TABLE_LEFT = (11906 - 9513) / 2
+TABLE_BOUNDS = [(TABLE_LEFT + b) / 20 for b in
+                (9513, 8946, 8379, 7725, 7167, 6474, 5760, 4266, 3594, 2826, 2154, 1474, 768, 0)]
+TABLE_ROWS_TOP = (720 + 1605 + 754) / 20
+TABLE_ROW = 405 / 20
+
+
+def table_words_stay_in_their_cells(pdf, rows_printed):
+    """Every word of the table's rows, as pdftotext -bbox finds it, lies inside one column's
+    bounds and one row's."""
+    html = subprocess.run(["pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"],
+                          capture_output=True, text=True, check=True).stdout
+    words = [(float(a), float(b), float(c), float(e), w) for a, b, c, e, w in re.findall(
+        r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>',
+        html)]
+    bottom = TABLE_ROWS_TOP + rows_printed * TABLE_ROW
+    in_rows = [w for w in words if TABLE_ROWS_TOP <= (w[1] + w[3]) / 2 <= bottom]
+    d.check(len(in_rows) >= rows_printed * 10, "the table's rows hold %d words" % len(in_rows))
+    columns = list(zip(TABLE_BOUNDS[1:], TABLE_BOUNDS[:-1]))
+    for x0, y0, x1, y1, word in in_rows:
+        row = int(((y0 + y1) / 2 - TABLE_ROWS_TOP) // TABLE_ROW)
+        top = TABLE_ROWS_TOP + row * TABLE_ROW
+        d.check(y0 >= top - 0.5 and y1 <= top + TABLE_ROW + 0.5,
+                "%r (%.1f-%.1f) crosses its row (%.1f-%.1f)" % (word, y0, y1, top, top + TABLE_ROW))
+        d.check(any(left - 0.5 <= x0 and x1 <= right + 0.5 for left, right in columns),
+                "%r (%.1f-%.1f) crosses a column's bounds" % (word, x0, x1))
+
+
+def logo_drawn_round(pdf):
+    """The table's one picture, the logo, is drawn as wide as high for its pixels: equal
+    horizontal and vertical resolution (pdfimages -list)."""
+    listing = subprocess.run(["pdfimages", "-list", "-f", "1", "-l", "1", pdf],
+                             capture_output=True, text=True, check=True).stdout.splitlines()
+    images = [line.split() for line in listing[2:] if line.strip()]
+    d.check(images, "the table carries no logo")
+    for image in images:
+        x_ppi, y_ppi = float(image[12]), float(image[13])
+        d.check(abs(x_ppi - y_ppi) <= 0.01 * max(x_ppi, y_ppi),
+                "the logo is drawn stretched: %s by %s pixels at %s x %s ppi"
+                % (image[3], image[4], x_ppi, y_ppi))
+
+
 def find_and_delete(program, kept, deleted, csv):
     program.press("push button", "نمايش کد آزمودني")
     window, grid = program.window_with("table", None)
@@ -189,7 +261,14 @@ def delete_in_directory(program, window, code):
     code_box = d.find(window, "text", "کد آزمودني را وارد کنيد")
     d.set_text(code_box, code)
     d.press(d.find(window, "push button", "حذف "))
-    program.answer(program.message_box("آيا براي حذف کردن مطمئن هستيد؟"))
+    question = program.message_box("آيا براي حذف کردن مطمئن هستيد؟")
+    # The question names the subject it deletes.
+    subject = rows(main_database(program.folder), "SELECT FName, LName FROM IDE WHERE Code=?",
+                   (code,))[0]
+    d.check(any(all(fold(part) in fold(d.name(label) or "") for part in (code,) + tuple(subject))
+                for label in d.find_all(question, "label")),
+            "the delete question does not name subject %s" % code)
+    program.answer(question)
     database = main_database(program.folder)
     d.wait_for("the subject deleted", lambda: rows(
         database, "SELECT count(*) FROM IDE WHERE Code=?", (code,))[0][0] == 0)
@@ -201,12 +280,16 @@ def run(context):
     folder = context.folder
     pdf = os.path.join(context.work, "sheet.pdf")
     csv = os.path.join(context.work, "subjects.csv")
+    table_pdf = os.path.join(context.work, "table.pdf")
     program = Program(folder, "Korvelind", context.env)
     name_the_clinic(program)
+    store_round_logo(program, context.work)
     for subject in SUBJECTS:
         register(program, subject)
     take_test(program, SUBJECTS[0][0])
-    score_and_save_sheet(program, SUBJECTS[0][0], pdf)
+    score_and_save_sheet(program, SUBJECTS[0][0], pdf, table_pdf)
+    table_words_stay_in_their_cells(table_pdf, len(SUBJECTS))
+    logo_drawn_round(table_pdf)
     find_and_delete(program, SUBJECTS[0], SUBJECTS[1], csv)
     confirmation = leaving.leave(program, "button")
     leaving.click_picture(program, confirmation, leaving.CONFIRM)
@@ -238,6 +321,6 @@ def run(context):
         listed = exported.read()
     d.check(SUBJECTS[1][2] in listed, "the CSV does not list the subject shown:\n" + listed)
     # Made under the desktop's creation mode, each is its owner's alone.
-    check_owner_only(os.path.dirname(database), *databases(folder), pdf, csv)
+    check_owner_only(os.path.dirname(database), *databases(folder), pdf, table_pdf, csv)
     context.facts["kept"] = SUBJECTS[0]
     context.facts["scores"] = scores

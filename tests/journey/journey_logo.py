@@ -66,7 +66,7 @@ def run(context):
 
     program = Program(folder, "Korvelind", context.env)
     program.press("push button", "تنظيمات")
-    switch = program.control("check box", "آرم را نمايش نمي دهد")
+    switch = program.control("check box", "آرم را نمايش مي دهد")
     if not d.is_checked(switch):
         d.press(switch)
     d.wait_for("the logo switch stored", lambda: rows(

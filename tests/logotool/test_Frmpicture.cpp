@@ -5,8 +5,10 @@
 #include "PictureFile.h"
 
 #include "AppContext.h"
+#include "RoundLogo.h"
 #include "TestProgramFolder.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -103,6 +105,25 @@ private slots:
         f.store();
         QCOMPARE(f.lastMessage(), LogoTexts::logoStored());
         QCOMPARE(storedLogos(f.logoDatabase()), QList<QByteArray>{gifBytes()});
+    }
+
+    // A round logo is previewed round, centred in the preview box (which is not square); the
+    // file's bytes are stored as they are.
+    void previewKeepsTheLogosProportions()
+    {
+        Fixture f;
+        const QString png = QDir(f.folder.path()).filePath("round.png");
+        QVERIFY(RoundLogo::image().save(png, "PNG"));
+        f.choose(png);
+        QLabel* preview = f.window->Image1;
+        QVERIFY(qAbs(preview->width() - preview->height()) > 10);
+        const QRect drawn = RoundLogo::drawnBounds(preview->grab().toImage());
+        QVERIFY2(RoundLogo::drawnRound(drawn),
+                 qPrintable(QStringLiteral("%1x%2").arg(drawn.width()).arg(drawn.height())));
+        QVERIFY(qAbs(drawn.center().x() - preview->rect().center().x()) <= 2);
+        QVERIFY(qAbs(drawn.center().y() - preview->rect().center().y()) <= 2);
+        f.store();
+        QCOMPARE(storedLogos(f.logoDatabase()), QList<QByteArray>{fileBytes(png)});
     }
 
     void cancelledDialogClearsThePreview()

@@ -21,10 +21,16 @@ inline void setLogoFlag(TestProgramFolder& folder, bool on)
     query.exec();
 }
 
-inline void storeLogo(TestProgramFolder& folder)
+inline QImage plainLogo()
 {
     QImage logo(60, 40, QImage::Format_RGB32);
     logo.fill(QColor(20, 90, 200));
+    return logo;
+}
+
+// Stores a logo as the logo tool would: a PNG file's bytes in the logo database.
+inline void storeLogo(TestProgramFolder& folder, const QImage& logo = plainLogo())
+{
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

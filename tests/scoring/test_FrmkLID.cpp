@@ -1,3 +1,4 @@
+#include "ColonSide.h"
 #include "Frm1.h"
 #include "FrmkLID.h"
 #include "PersianFonts.h"
@@ -5,6 +6,7 @@
 #include "ReportPreview.h"
 #include "ReportTestUtil.h"
 #include "ResultReports.h"
+#include "RoundLogo.h"
 #include "ScoringTexts.h"
 #include "Twips.h"
 
@@ -32,6 +34,10 @@ private slots:
     void scoringRefusesIncompleteAnswers();
     void scoringWithoutCodeOrUnknownCode_data();
     void scoringWithoutCodeOrUnknownCode();
+    void persianDigitsFindTheSubject_data();
+    void persianDigitsFindTheSubject();
+    void captionsPutTheirColonBesideTheBox();
+    void logoBoxKeepsTheLogosProportions();
     void rescoringStoresNewSums();
     void sheetPrintsTheScoredSubjectOnly();
     void tablePrintsEverySubjectWithLogoWhenSet();
@@ -156,6 +162,7 @@ void TestFrmkLID::scoringWithoutCodeOrUnknownCode_data()
     QTest::newRow("no such subject") << QString("999") << ScoringTexts::noSubject();
     QTest::newRow("apostrophe") << QString("1' OR '1'='1") << ScoringTexts::noSubject();
     QTest::newRow("answers without a subject row") << QString("7") << ScoringTexts::noSubject();
+    QTest::newRow("Persian digits of an unknown code") << QStringLiteral("۹۹۹") << ScoringTexts::noSubject();
 }
 
 void TestFrmkLID::scoringWithoutCodeOrUnknownCode()
@@ -177,6 +184,57 @@ void TestFrmkLID::scoringWithoutCodeOrUnknownCode()
     if (!code.isEmpty())
         QVERIFY(window.Frame3->isHidden());
     QCOMPARE(storedScores(folder, "1"), (QStringList{"36", "24", "24", "16", "12", "12"}));
+}
+
+// A code typed in Persian or Arabic-Indic digits scores the subject stored with ASCII digits.
+void TestFrmkLID::persianDigitsFindTheSubject_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("Persian") << QStringLiteral("۱۲");
+    QTest::newRow("Arabic-Indic") << QStringLiteral("١٢");
+}
+
+void TestFrmkLID::persianDigitsFindTheSubject()
+{
+    QFETCH(QString, typed);
+    TestProgramFolder folder;
+    folder.addSubject("12", particulars("سارا", "A"), answers(4, 4));
+    FrmkLID window(folder.context());
+    score(folder, window, typed);
+    QCOMPARE(folder.services().noticeTexts(), QStringList{ScoringTexts::scoredNotice()});
+    QCOMPARE(window.Text5->text(), QString("12"));
+    QCOMPARE(storedScores(folder, "12"), (QStringList{"36", "24", "24", "16", "12", "12"}));
+}
+
+// Each caption of the subject frame (" :کد") shows its colon left of its word, next to its box.
+void TestFrmkLID::captionsPutTheirColonBesideTheBox()
+{
+    TestProgramFolder folder;
+    FrmkLID window(folder.context());
+    int captions = 0;
+    for (const QLabel* label : window.Frame5->findChildren<QLabel*>())
+        if (label->text().contains(':')) {
+            QVERIFY2(colonStandsLeft(label), qPrintable(label->text()));
+            ++captions;
+        }
+    QCOMPARE(captions, 9);
+}
+
+// The stored logo is shown round in the window's logo box (not square) and handed to the
+// reports as it was stored, unscaled.
+void TestFrmkLID::logoBoxKeepsTheLogosProportions()
+{
+    TestProgramFolder folder;
+    ReportTestUtil::setLogoFlag(folder, true);
+    const QImage logo = RoundLogo::image();
+    ReportTestUtil::storeLogo(folder, logo);
+    FrmkLID window(folder.context());
+    QLabel* box = window.Image2;
+    QVERIFY(qAbs(box->width() - box->height()) > 10);
+    const QRect drawn = RoundLogo::drawnBounds(box->grab().toImage());
+    QVERIFY2(RoundLogo::drawnRound(drawn),
+             qPrintable(QStringLiteral("%1x%2").arg(drawn.width()).arg(drawn.height())));
+    QCOMPARE(box->pixmap().size(), logo.size());
 }
 
 void TestFrmkLID::rescoringStoresNewSums()

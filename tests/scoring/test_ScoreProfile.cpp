@@ -1,14 +1,18 @@
 // The score profile under the one-subject sheet: bar geometry, its place on the page, and
 // the printed PDF.
+#include "ChartSwitch.h"
+#include "Database.h"
 #include "PersianFonts.h"
 #include "ReportRenderer.h"
 #include "ReportTestUtil.h"
 #include "ResultReports.h"
 #include "ScoreProfile.h"
 #include "Scoring.h"
+#include "ScoringTexts.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace ReportTestUtil;
@@ -43,22 +47,24 @@ private slots:
     void onlyValidStoredScoresGetAChart_data();
     void onlyValidStoredScoresGetAChart();
     void pdfHoldsTheProfile();
+    void chartFollowsTheClinicsSwitch();
 };
 
 void TestScoreProfile::barLengthsFollowTheScores_data()
 {
     QTest::addColumn<QList<int>>("scores");
     QTest::addColumn<QList<double>>("shares"); // filled share of each track
+    // The percent printed is the mark's own place: (score - minimum) / (maximum - minimum).
     QTest::addColumn<QList<int>>("percents");
     QTest::newRow("minimum") << QList<int>{9, 6, 6, 4, 3, 3} << QList<double>(6, 0.0)
-                             << QList<int>(6, 14);
+                             << QList<int>(6, 0);
     QTest::newRow("maximum") << QList<int>{63, 42, 42, 28, 21, 21} << QList<double>(6, 1.0)
                              << QList<int>(6, 100);
     QTest::newRow("middle") << QList<int>{36, 24, 24, 16, 12, 12} << QList<double>(6, 0.5)
-                            << QList<int>(6, 57);
+                            << QList<int>(6, 50);
     QTest::newRow("mixed") << QList<int>{63, 6, 24, 28, 3, 12}
                            << QList<double>{1.0, 0.0, 0.5, 1.0, 0.0, 0.5}
-                           << QList<int>{100, 14, 57, 100, 14, 57};
+                           << QList<int>{100, 0, 50, 100, 0, 50};
 }
 
 // The bars as they land on the printed page, read back from the laid-out sheet.
@@ -92,7 +98,13 @@ void TestScoreProfile::barLengthsFollowTheScores()
                  QStringList{QString::number(percents[i]) + "%"});
         QCOMPARE(page.texts("Section1", "ProfileCaption" + n),
                  QStringList{Scoring::subscales().at(i).caption});
+        // The range numbers are printed at 8 pt or more.
+        for (const char* range : {"ProfileMin", "ProfileMax"})
+            QVERIFY(page.find("Section1", range + n).first()->item.font.pointSize >= 8);
     }
+    // A title says what the chart is, and a note what its percent means.
+    QCOMPARE(page.texts("Section1", "ProfileTitle"), QStringList{ScoringTexts::profileTitle()});
+    QCOMPARE(page.texts("Section1", "ProfileNote"), QStringList{ScoringTexts::profileNote()});
     // The chart lies under the sheet and inside the page's printable height.
     const QRect sheet = page.find("Section1", "Image1").first()->item.rect;
     const QRect firstBar = page.find("Section1", "ProfileScore1").first()->item.rect;
@@ -157,7 +169,8 @@ void TestScoreProfile::pdfHoldsTheProfile()
     const QString pdf = QDir(folder.path()).filePath("sheet.pdf");
     QVERIFY(Report::writePdf(sheetOf(folder, "11"), pdf));
     const QString text = pdfText(pdf);
-    QVERIFY2(text.contains("57%") && text.contains("100%") && text.contains("14%"),
+    QVERIFY2(text.contains("50%") && text.contains("100%") && text.contains("0%")
+                 && !text.contains("57%") && !text.contains("14%"),
              qPrintable(text));
     // Every caption is printed twice: once beside its score on the sheet, once by its bar.
     for (const Scoring::Subscale& subscale : Scoring::subscales())
@@ -165,6 +178,32 @@ void TestScoreProfile::pdfHoldsTheProfile()
                  qPrintable(subscale.caption + "\n" + text));
     if (qEnvironmentVariableIsSet("KORVELIND_KEEP_PDF"))
         QFile::copy(pdf, qEnvironmentVariable("KORVELIND_KEEP_PDF"));
+}
+
+// The switch is on for a settings file made before it existed (no column); stored off, the
+// sheet has no chart; stored on again, it has.
+void TestScoreProfile::chartFollowsTheClinicsSwitch()
+{
+    TestProgramFolder folder;
+    folder.addSubject("4", scoreFields({40, 20, 30, 10, 15, 9}));
+    const QString settings = folder.context().settingsDatabase();
+    QVERIFY(!Database::columns(settings, "Theme").contains(ChartSwitch::column, Qt::CaseInsensitive));
+    QVERIFY(ChartSwitch::isOn(settings));
+    QVERIFY(sheetOf(folder, "4").layout.detail.item("ProfileFill1"));
+
+    QCOMPARE(ChartSwitch::store(settings, false), QString());
+    QVERIFY(!ChartSwitch::isOn(settings));
+    const Report::Document without = sheetOf(folder, "4");
+    QVERIFY(!without.layout.detail.item("ProfileFill1"));
+    QCOMPARE(without.layout.detail.height, 7620);
+    // The logo switch beside it is untouched.
+    QSqlQuery logo(Database::connection(settings));
+    QVERIFY(logo.exec("SELECT check1 FROM Theme") && logo.next());
+    QCOMPARE(logo.value(0).toInt(), 0);
+
+    QCOMPARE(ChartSwitch::store(settings, true), QString());
+    QVERIFY(ChartSwitch::isOn(settings));
+    QVERIFY(sheetOf(folder, "4").layout.detail.item("ProfileFill1"));
 }
 
 QTEST_MAIN(TestScoreProfile)

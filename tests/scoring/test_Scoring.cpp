@@ -49,6 +49,13 @@ void TestScoring::sums_data()
     mixed[0] = "3abc";  // item 1, khoshbavari: the leading number counts
     QTest::newRow("mixed with a leading-number text")
         << mixed << QStringList{"13", "6", "6", "16", "3", "5"};
+    // Item n stores n: an item counted in the wrong subscale changes two sums. The expected
+    // sums add up the items listed for each subscale by hand (eshgh 2+3+6+11+17+18+25+26+29).
+    QStringList own;
+    for (int item = 1; item <= 31; ++item)
+        own << QString::number(item);
+    QTest::newRow("each item its own value")
+        << own << QStringList{"137", "103", "97", "79", "60", "20"};
 }
 
 void TestScoring::sums()

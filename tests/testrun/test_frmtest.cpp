@@ -99,6 +99,10 @@ private slots:
         QTest::newRow("apostrophe alone") << "'" << kNoSubject;
         QTest::newRow("registered code") << "5" << "";
         QTest::newRow("registered code with apostrophe") << "O'Neil" << "";
+        // Persian and Arabic-Indic digits find the code stored in ASCII digits.
+        QTest::newRow("Persian digit") << QStringLiteral("۵") << "";
+        QTest::newRow("Arabic-Indic digit") << QStringLiteral(" ٥ ") << "";
+        QTest::newRow("Persian digits of an unknown code") << QStringLiteral("۹۹") << kNoSubject;
     }
     void codePrompt()
     {
@@ -117,8 +121,9 @@ private slots:
         QCOMPARE(folder.services().noticeTexts(), notice.isEmpty() ? QStringList() : QStringList{notice});
         QCOMPARE(window == nullptr, !notice.isEmpty());
         if (window) {
-            QCOMPARE(window->Text1->text(), typed.trimmed());
-            QCOMPARE(window->Text14->text(), typed.trimmed());
+            const QString stored = typed.trimmed().size() == 1 ? QStringLiteral("5") : typed.trimmed();
+            QCOMPARE(window->Text1->text(), stored);
+            QCOMPARE(window->Text14->text(), stored);
         }
         QCOMPARE(folder.scalar("SELECT count(*) FROM Answer").toInt(), 2);
     }

@@ -1,7 +1,9 @@
 #include "ReportRenderer.h"
 
+#include "PictureFit.h"
 #include "PublishedFile.h"
 
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
@@ -21,20 +23,62 @@ QFont makeFont(const Font& style, double scale)
     return font;
 }
 
+// The smallest size a text is set in to fit its box (a text set smaller still keeps its own).
+constexpr double floorPointSize = 7.0;
+// Room for rounding between laying out and drawing, in device units.
+constexpr double slack = 0.5;
+
+// One line of a laid-out text: where it starts in the text and how far it reaches.
+struct LineSpan
+{
+    int start = 0;
+    int length = 0;
+};
+
+// Draws one line of text on its own, aligned in the box's width, at height y of the box.
+void drawLine(QPainter& painter, const QString& text, const QFont& font, const QTextOption& option,
+              const QPointF& origin, double width, double y)
+{
+    QTextLayout single(text, font, painter.device());
+    QTextOption one = option;
+    one.setWrapMode(QTextOption::NoWrap);
+    single.setTextOption(one);
+    single.beginLayout();
+    QTextLine line = single.createLine();
+    if (line.isValid()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+    }
+    single.endLayout();
+    for (const QGlyphRun& run : line.glyphRuns())
+        painter.drawGlyphRun(origin, run);
+}
+
+// Draws a label's or field's text inside its box. Text that does not fit is set smaller, down
+// to 7 pt; what still does not fit is cut at its end with an ellipsis. Nothing is drawn
+// outside the box, so a long value never runs into the cells beside it.
 void drawText(QPainter& painter, const Item& item, const QRectF& rect, double fontScale)
 {
     if (item.text.isEmpty())
         return;
-    QTextLayout layout(item.text, makeFont(item.font, fontScale), painter.device());
     QTextOption option;
     option.setAlignment((item.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignAbsolute);
     option.setTextDirection(item.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     option.setWrapMode(item.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    const double floorFactor = qMin(1.0, floorPointSize / item.font.pointSize);
+    auto fontAt = [&](double factor) {
+        return QFont(makeFont(item.font, fontScale * factor), painter.device());
+    };
+
+    QTextLayout layout(item.text, fontAt(1.0), painter.device());
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
+    // Lays the text out in the box's width; true when every line fits its width and all
+    // lines fit its height.
     auto layOut = [&layout, &rect] {
         layout.beginLayout();
         double height = 0;
+        bool fits = true;
         for (;;) {
             QTextLine line = layout.createLine();
             if (!line.isValid())
@@ -42,33 +86,54 @@ void drawText(QPainter& painter, const Item& item, const QRectF& rect, double fo
             line.setLineWidth(rect.width());
             line.setPosition(QPointF(0, height));
             height += line.height();
+            fits = fits && line.naturalTextWidth() <= rect.width() + slack;
         }
         layout.endLayout();
-        return height;
+        return fits && height <= rect.height() + slack;
     };
-    double y = layOut();
-    // Wrapped text taller than its box is set smaller (down to 60%) rather than cut off:
-    // the substituted fonts run taller and wider than the ones the layouts were made for.
-    for (double factor = 0.9; y > rect.height() * 1.05 && layout.lineCount() > 1 && factor > 0.55;
-         factor -= 0.1) {
-        layout.setFont(QFont(makeFont(item.font, fontScale * factor), painter.device()));
-        y = layOut();
+    double factor = 1.0;
+    bool fits = layOut();
+    while (!fits && factor > floorFactor) {
+        factor = qMax(floorFactor, factor - 0.05);
+        layout.setFont(fontAt(factor));
+        fits = layOut();
     }
-    double dy = 0;
-    if (item.alignment & Qt::AlignVCenter)
-        dy = qMax(0.0, (rect.height() - y) / 2);
-    else if (item.alignment & Qt::AlignBottom)
-        dy = qMax(0.0, rect.height() - y);
-    painter.setPen(item.color);
-    const QPointF origin = rect.topLeft() + QPointF(0, dy);
-    // Lines that start below the box are cut off, as a label clips its text; the first
-    // line is always drawn.
+
+    // The lines that fit the box's height (the first always), each cut to the box's width;
+    // the last one shown carries the rest of the text.
+    QList<LineSpan> spans;
+    double height = 0;
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
-        if (i > 0 && line.y() + dy >= rect.height() - 0.5)
+        if (i > 0 && line.y() + line.height() > rect.height() + slack)
             break;
-        for (const QGlyphRun& run : line.glyphRuns())
-            painter.drawGlyphRun(origin, run);
+        spans << LineSpan{line.textStart(), line.textLength()};
+        height = line.y() + line.height();
+    }
+    if (spans.size() < layout.lineCount())
+        spans.last().length = int(item.text.size()) - spans.last().start;
+
+    double dy = 0;
+    if (item.alignment & Qt::AlignVCenter)
+        dy = qMax(0.0, (rect.height() - height) / 2);
+    else if (item.alignment & Qt::AlignBottom)
+        dy = qMax(0.0, rect.height() - height);
+    painter.setPen(item.color);
+    const QPointF origin = rect.topLeft() + QPointF(0, dy);
+    if (fits) {
+        for (int i = 0; i < spans.size(); ++i)
+            for (const QGlyphRun& run : layout.lineAt(i).glyphRuns())
+                painter.drawGlyphRun(origin, run);
+        return;
+    }
+    const QFont font = layout.font();
+    const QFontMetricsF metrics(font, painter.device());
+    for (int i = 0; i < spans.size(); ++i) {
+        const QString part = item.text.mid(spans[i].start, spans[i].length).trimmed();
+        const QString shown = metrics.horizontalAdvance(part) <= rect.width() - slack
+                                  ? part
+                                  : metrics.elidedText(part, Qt::ElideRight, rect.width() - 2 * slack);
+        drawLine(painter, shown, font, option, origin, rect.width(), layout.lineAt(i).y());
     }
 }
 
@@ -106,7 +171,10 @@ void renderPage(QPainter& painter, const Page& page, double unitsPerTwip)
         case ItemKind::Picture:
             if (!item.picture.isNull()) {
                 painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-                painter.drawImage(rect, item.picture);
+                painter.drawImage(item.keepProportions
+                                      ? fittedRect(QSizeF(item.picture.size()), rect)
+                                      : rect,
+                                  item.picture);
             }
             break;
         case ItemKind::Label:
