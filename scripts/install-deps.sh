@@ -7,7 +7,11 @@ packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlit
           libsqlite3-dev python3 dbus-daemon libxdamage-dev libxfixes-dev libfontconfig-dev
           # the journey suite: a window manager, the accessibility bus, keys and mouse, pictures
           openbox at-spi2-core dbus dbus-x11 python3-pyatspi gir1.2-atspi-2.0
-          xdotool x11-utils imagemagick)
+          xdotool x11-utils imagemagick
+          # what the installed package depends on beyond the build's libraries
+          fonts-dejavu-core fonts-urw-base35 libcurl4 xdg-utils
+          # the package: building it and checking it
+          dpkg-dev lintian desktop-file-utils appstream util-linux)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
