@@ -24,6 +24,7 @@ int main(int argc, char* argv[])
     const QString folder = ProgramFolder::prepare(executableFolder);
     QDir::setCurrent(folder);
     AppContext context(services, folder);
+    context.setExecutableFolder(executableFolder);
     SingleInstance instance(QDir(folder).filePath(QStringLiteral("Korvelind.lock")));
     context.setInstanceLock(&instance);
 

@@ -19,17 +19,15 @@ QString prepare(const QString& executableFolder)
 {
     if (isWritable(executableFolder))
         return executableFolder;
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString data = userDataFolder();
     QDir().mkpath(data);
-    const QDir shipped(executableFolder);
-    for (const QFileInfo& skin : shipped.entryInfoList({QStringLiteral("*.skn")}, QDir::Files)) {
-        if (skin.fileName().compare(QStringLiteral("DABSH.skn"), Qt::CaseInsensitive) == 0)
-            continue; // a database, created fresh in the data folder
-        const QString target = QDir(data).filePath(skin.fileName());
-        if (!QFileInfo::exists(target))
-            QFile::copy(skin.absoluteFilePath(), target);
-    }
     return data;
+}
+
+QString userDataFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("Korvelind"));
 }
 
 QString executableFolder(const char* argv0)
