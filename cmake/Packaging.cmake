@@ -10,6 +10,9 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS Korvelind Korvelindupdate Emblavor RUNTIME DESTINATION ${KORVELIND_LIB})
+# The module calls no C library function itself; named, it says which C library it runs with.
+target_link_options(KorvelindPrinting PRIVATE LINKER:--no-as-needed)
+target_link_libraries(KorvelindPrinting PRIVATE c)
 install(TARGETS KorvelindPrinting LIBRARY DESTINATION ${KORVELIND_LIB}
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 file(GLOB KORVELIND_SHIPPED_SKINS ${PROJECT_SOURCE_DIR}/assets/skins/*.skn)
@@ -52,16 +55,20 @@ add_custom_target(korvelind_package_changelog ALL DEPENDS ${KORVELIND_PACKAGE_ST
 install(FILES ${assets}/package/copyright ${KORVELIND_PACKAGE_STAGE}/changelog.gz
         DESTINATION share/doc/korvelind)
 
-file(STRINGS ${assets}/package/description.txt description)
-list(POP_FRONT description summary)
-list(JOIN description "\n" long_description)
+# description.txt: the synopsis on its first line, the long description below it.
+file(READ ${assets}/package/description.txt description)
+string(FIND "${description}" "\n" first_break)
+math(EXPR rest "${first_break} + 1")
+string(SUBSTRING "${description}" 0 ${first_break} summary)
+string(SUBSTRING "${description}" ${rest} -1 long_description)
+string(STRIP "${long_description}" long_description)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME korvelind)
 set(CPACK_PACKAGE_VERSION ${KORVELIND_PACKAGE_VERSION})
 set(CPACK_PACKAGE_CONTACT "Korvelind developers <korvelind@example.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${summary})
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${summary}\n${long_description}")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${long_description}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_VERSION ${KORVELIND_PACKAGE_VERSION})
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
