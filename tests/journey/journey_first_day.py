@@ -70,7 +70,7 @@ def register(program, subject):
         combo = d.wait_for("the list box " + caption, lambda: d.labelled(panel, caption))
         choose(program, panel, combo, value)
     d.press(d.find(panel, "push button", "ذخيره"))
-    database = main_database(program.folder)
+    database = main_database(program.data)
     d.wait_for("subject %s stored" % code,
                lambda: rows(database, "SELECT count(*) FROM IDE WHERE Code=?", (code,))[0][0])
 
@@ -88,7 +88,7 @@ def take_test(program, code):
     enter_code(program, code)
     window, start = program.window_with("push button", "شروع")
     # The label that carries the question's wording shows at opening, inside the window.
-    first = rows(main_database(program.folder), "SELECT QUs FROM QU WHERE ID='1'")[0][0]
+    first = rows(main_database(program.data), "SELECT QUs FROM QU WHERE ID='1'")[0][0]
     shown = [label for label in d.find_all(window, "label")
              if d.name(label) and fold(first).startswith(fold(d.name(label)).rstrip("…").strip())]
     wx, wy, ww, wh = d.extents(window)
@@ -112,7 +112,7 @@ def score_and_save_sheet(program, code, pdf):
     window, choose_button = program.window_with("push button", "انتخاب آزمودني")
     d.press(choose_button)
     enter_code(program, code)
-    database = main_database(program.folder)
+    database = main_database(program.data)
     d.wait_for("the scores stored", lambda: rows(
         database, "SELECT eshgh FROM IDE WHERE Code=?", (code,))[0][0] not in (None, ""))
     d.press(d.find(window, "push button", "پرينت آزمودني انتخاب شده"))
@@ -153,7 +153,7 @@ def name_the_clinic(program):
     d.set_text(d.find(panel, "text", " :نام"), CLINIC[0])
     d.set_text(d.find(panel, "text", " :آدرس"), CLINIC[1])
     d.press(save)
-    database = main_database(program.folder)
+    database = main_database(program.data)
     d.wait_for("the clinic's name stored",
                lambda: rows(database, "SELECT Name, Adress FROM Theme") == [CLINIC])
 
@@ -178,7 +178,7 @@ def delete_in_directory(program, window, code):
     d.set_text(code_box, code)
     d.press(d.find(window, "push button", "حذف "))
     program.answer(program.message_box("آيا براي حذف کردن مطمئن هستيد؟"))
-    database = main_database(program.folder)
+    database = main_database(program.data)
     d.wait_for("the subject deleted", lambda: rows(
         database, "SELECT count(*) FROM IDE WHERE Code=?", (code,))[0][0] == 0)
     # The notice of the deletion closes itself; the window is modal to it until then.
@@ -186,9 +186,8 @@ def delete_in_directory(program, window, code):
 
 
 def run(context):
-    folder = context.folder
     pdf = os.path.join(context.work, "sheet.pdf")
-    program = Program(folder, "Korvelind", context.env)
+    program = Program(context.folder, context.main_program, context.env, context.data)
     name_the_clinic(program)
     for subject in SUBJECTS:
         register(program, subject)
@@ -199,7 +198,7 @@ def run(context):
     leaving.click_picture(program, confirmation, leaving.CONFIRM)
     leaving.ends_within(program, 2.0, "leaving after the first day")
 
-    database = main_database(folder)
+    database = main_database(context.data)
     code = SUBJECTS[0][0]
     subjects = rows(database, "SELECT Code, FName, LName, Sen, Jens, Taahol, Tahsil, \"Group\""
                               " FROM IDE")
