@@ -16,4 +16,4 @@ cmake --build "$build" -j"$(nproc)" --target Korvelind Korvelindupdate Emblavor 
   korvelind_package_changelog >/dev/null
 rm -f "$build"/korvelind_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
-ls "$PWD/$build"/korvelind_*.deb
+ls "$(cd "$build" && pwd)"/korvelind_*.deb

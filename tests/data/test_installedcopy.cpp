@@ -13,11 +13,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 class TestInstalledCopy : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_home;
+    // A fresh home folder for each case.
+    std::unique_ptr<QTemporaryDir> m_homeDir;
+    QString home(const QString& relative = QString()) const
+    {
+        return relative.isEmpty() ? m_homeDir->path() : m_homeDir->filePath(relative);
+    }
 
     // A folder no one may write in, not even root (who may write in any read-only folder).
     static QString readOnlyFolder() { return QStringLiteral("/proc"); }
@@ -25,9 +32,10 @@ class TestInstalledCopy : public QObject
 private slots:
     void init()
     {
-        QVERIFY(m_home.isValid());
-        qputenv("HOME", QFile::encodeName(m_home.path()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(".config")));
+        m_homeDir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_homeDir->isValid());
+        qputenv("HOME", QFile::encodeName(home()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home(".config")));
         qunsetenv("XDG_DATA_HOME");
     }
 
@@ -44,11 +52,11 @@ private slots:
         QFETCH(QString, xdgDataHome);
         QFETCH(QString, expected);
         if (!xdgDataHome.isEmpty())
-            qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(xdgDataHome)));
+            qputenv("XDG_DATA_HOME", QFile::encodeName(home(xdgDataHome)));
         const QString folder = ProgramFolder::prepare(readOnlyFolder());
-        QCOMPARE(folder, m_home.filePath(expected));
+        QCOMPARE(folder, home(expected));
         QVERIFY(QDir(folder).exists());
-        // The skins are not copied there: they are read where the package put them.
+        // Nothing is put there before the databases are made at start.
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
@@ -56,7 +64,7 @@ private slots:
     {
         QTemporaryDir program;
         QCOMPARE(ProgramFolder::prepare(program.path()), program.path());
-        QVERIFY(!QDir(m_home.filePath(".local/share/Korvelind")).exists());
+        QVERIFY(!QDir(home(".local/share/Korvelind")).exists());
 
         ScriptedDesktopServices services;
         AppContext context(services, program.path());
@@ -76,9 +84,9 @@ private slots:
         QCOMPARE(context.programPath("Korvelindupdate"),
                  QString("/usr/lib/korvelind/Korvelindupdate"));
         // No documents folder yet: the home folder; once there is one, that.
-        QCOMPARE(context.backupFolder(), m_home.path());
-        QVERIFY(QDir(m_home.path()).mkpath("Documents"));
-        QCOMPARE(context.backupFolder(), m_home.filePath("Documents"));
+        QCOMPARE(context.backupFolder(), home());
+        QVERIFY(QDir(home()).mkpath("Documents"));
+        QCOMPARE(context.backupFolder(), home("Documents"));
     }
 
     void skinsAreReadWhereTheyShip()
