@@ -6,21 +6,30 @@
 
 namespace DatabaseSchema {
 
-const QList<Step>& upgradeSteps()
+namespace {
+
+QList<Step> allSteps()
 {
-    static const QList<Step> steps = {
+    QList<Step> steps = {
         // 2.3: the files record their version; their tables are those of 2.2.
         {File::Main, 1, {}},
         {File::Settings, 1, {}},
         {File::Logo, 1, {}},
-#ifdef KORVELIND_TRIAL_UPGRADE
-        // A trial of the upgrade path (the package test's next release): a version that
-        // changes no table.
-        {File::Main, 2, {}},
-        {File::Settings, 2, {}},
-        {File::Logo, 2, {}},
-#endif
     };
+#ifdef KORVELIND_TRIAL_UPGRADE
+    // A trial of the upgrade path (the package test's next release): one more version of
+    // every file, changing no table.
+    for (const File file : {File::Main, File::Settings, File::Logo})
+        steps.append({file, currentVersion(file, steps) + 1, {}});
+#endif
+    return steps;
+}
+
+} // namespace
+
+const QList<Step>& upgradeSteps()
+{
+    static const QList<Step> steps = allSteps();
     return steps;
 }
 
