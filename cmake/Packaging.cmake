@@ -4,6 +4,9 @@
 # data folder (src/core/ProgramFolder), so removing or purging the package leaves it.
 
 set(KORVELIND_PACKAGE_VERSION ${PROJECT_VERSION} CACHE STRING "Version of the Debian package")
+# scripts/package.sh builds what the package holds; packing a build with tests must not build
+# every test first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 set(KORVELIND_LIB lib/korvelind)
 set(KORVELIND_PACKAGE_STAGE ${CMAKE_BINARY_DIR}/package-files)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
