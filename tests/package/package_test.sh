@@ -36,9 +36,10 @@ userdel "$user" >/dev/null 2>&1 || true
 useradd --no-create-home --home-dir "$home" --shell /bin/sh "$user"
 mkdir -p "$home" && chown "$user:" "$home"
 mkdir -m 700 "$work/runtime" && chown "$user:" "$work/runtime"
+# Runs a command as the test user in a fresh environment; what it starts does not hold the lock.
 as_user() {
   setpriv --reuid="$user" --regid="$user" --init-groups \
-    env -i HOME="$home" PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 "$@"
+    env -i HOME="$home" PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 "$@" 9>&-
 }
 data="$home/.local/share/Korvelind"
 main_db="$data/DBKorvelind/DBKorvelind.mdb"
@@ -101,8 +102,10 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
   -o DPkg::Lock::Timeout=300 "$next_deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "upgrade"; }
 [ "$(dpkg-query -W -f='${Version}' korvelind)" = "$version+next1" ] || fail "not upgraded"
 # The next release's first start brings the files up to date; it is ended once they are.
-as_user env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" korvelind \
-  >"$work/start.log" 2>&1 &
+# exec: the process waited for and ended is the program itself, not a subshell around it.
+(exec setpriv --reuid="$user" --regid="$user" --init-groups env -i HOME="$home" \
+  PATH=/usr/bin:/bin LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" \
+  korvelind) >"$work/start.log" 2>&1 9>&- &
 program_pid=$!
 for _ in $(seq 1 600); do
   [ "$(sql "$main_db" "PRAGMA user_version" 2>/dev/null)" = $((old_version + 1)) ] \
