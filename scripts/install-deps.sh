@@ -9,7 +9,11 @@ packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlit
           openbox at-spi2-core dbus dbus-x11 python3-pyatspi gir1.2-atspi-2.0
           xdotool x11-utils imagemagick
           # the order of the calls that publish a file, seen from outside
-          strace)
+          strace
+          # what the installed package depends on beyond the build's libraries
+          fonts-dejavu-core fonts-urw-base35 libcurl4 xdg-utils
+          # the package: building it and checking it
+          dpkg-dev lintian desktop-file-utils appstream util-linux)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

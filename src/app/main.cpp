@@ -49,6 +49,7 @@ int main(int argc, char* argv[])
     const QString& folder = place.folder;
     QDir::setCurrent(folder);
     AppContext context(services, folder);
+    context.setExecutableFolder(executableFolder);
     SingleInstance instance(folder);
     context.setInstanceLock(&instance);
 

@@ -54,21 +54,6 @@ QString describeRefusal(int error)
     }
 }
 
-QString perUserFolder(const QString& executableFolder)
-{
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(data);
-    const QDir shipped(executableFolder);
-    for (const QFileInfo& skin : shipped.entryInfoList({QStringLiteral("*.skn")}, QDir::Files)) {
-        if (skin.fileName().compare(QStringLiteral("DABSH.skn"), Qt::CaseInsensitive) == 0)
-            continue; // a database, created fresh in the data folder
-        const QString target = QDir(data).filePath(skin.fileName());
-        if (!QFileInfo::exists(target))
-            QFile::copy(skin.absoluteFilePath(), target);
-    }
-    return data;
-}
-
 } // namespace
 
 Prepared prepare(const QString& executableFolder, const QStringList& databaseFiles)
@@ -81,12 +66,20 @@ Prepared prepare(const QString& executableFolder, const QStringList& databaseFil
             return {executableFolder, ProgramFolderTexts::folderNotWritable(
                                           QDir::toNativeSeparators(executableFolder),
                                           describeRefusal(refusal))};
-    return {perUserFolder(executableFolder), QString()};
+    const QString data = userDataFolder();
+    QDir().mkpath(data);
+    return {data, QString()};
 }
 
 QString prepare(const QString& executableFolder)
 {
     return prepare(executableFolder, {}).folder;
+}
+
+QString userDataFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("Korvelind"));
 }
 
 QString executableFolder(const char* argv0)

@@ -4,6 +4,8 @@
 #include "VendorHost.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #ifndef KORVELIND_SHOP_HOST
 #define KORVELIND_SHOP_HOST "http://shop.example.com"
@@ -15,6 +17,7 @@
 AppContext::AppContext(DesktopServices& services, const QString& programFolder)
     : m_services(services)
     , m_programFolder(QDir(programFolder).absolutePath())
+    , m_executableFolder(m_programFolder)
     , m_vendorHost(VendorHost::fromEnvironment())
     , m_shopHost(QStringLiteral(KORVELIND_SHOP_HOST))
     , m_channelUrl(QStringLiteral(KORVELIND_CHANNEL_URL))
@@ -36,9 +39,19 @@ QString AppContext::logoDatabase() const
     return QDir(m_programFolder).filePath(LogoTable::fileName);
 }
 
+void AppContext::setExecutableFolder(const QString& folder)
+{
+    m_executableFolder = QDir(folder).absolutePath();
+}
+
 QString AppContext::backupFolder() const
 {
-    return QDir(m_programFolder).filePath(QStringLiteral("Back"));
+    if (m_executableFolder == m_programFolder)
+        return QDir(m_programFolder).filePath(QStringLiteral("Back"));
+    // The user keeps backups with their own documents, not in a hidden data folder.
+    const QString documents =
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 QString AppContext::automaticBackupFolder() const
@@ -54,9 +67,9 @@ QString AppContext::skinFile(const QString& fileName) const
 QString AppContext::programPath(const QString& baseName) const
 {
 #ifdef Q_OS_WIN
-    return QDir(m_programFolder).filePath(baseName + QStringLiteral(".exe"));
+    return QDir(m_executableFolder).filePath(baseName + QStringLiteral(".exe"));
 #else
-    return QDir(m_programFolder).filePath(baseName);
+    return QDir(m_executableFolder).filePath(baseName);
 #endif
 }
 

@@ -15,10 +15,16 @@ public:
 
     DesktopServices& services() const { return m_services; }
     QString programFolder() const { return m_programFolder; }
+    // The folder of the executables: the program folder itself, unless an installed copy
+    // keeps its data in the user's data folder apart from its read-only program files.
+    QString executableFolder() const { return m_executableFolder; }
+    void setExecutableFolder(const QString& folder);
     QString mainDatabase() const;     // DBKorvelind/DBKorvelind.mdb
     QString settingsDatabase() const; // DABSH.skn
     QString logoDatabase() const;     // Sample.mdb
-    QString backupFolder() const;     // Back
+    // Where the backup dialogs start: Back in the program folder, or the user's documents
+    // folder for an installed copy.
+    QString backupFolder() const;
     QString automaticBackupFolder() const; // Backups: the backups made on leaving and daily
     QString skinFile(const QString& fileName) const;
     // A program shipped beside this one, by its base name (".exe" added on Windows).
@@ -44,6 +50,7 @@ public:
 private:
     DesktopServices& m_services;
     QString m_programFolder;
+    QString m_executableFolder;
     QString m_vendorHost;
     QString m_shopHost;
     QString m_channelUrl;

@@ -3,6 +3,8 @@
 #include "AppContext.h"
 #include "ChartSwitch.h"
 #include "Database.h"
+#include "DatabaseSchema.h"
+#include "DatabaseUpgrade.h"
 #include "LogoTable.h"
 #include "PublishedFile.h"
 #include "ScratchConnection.h"
@@ -75,6 +77,10 @@ QString checkFile(const QString& path, const QList<TableShape>& tables)
         if (check.text(0) != QLatin1String("ok"))
             return damaged();
     }
+    const int version = DatabaseSchema::versionOf(file.handle());
+    if (const QString newer = DatabaseUpgrade::refuseNewer(version, DatabaseSchema::File::Main);
+        !newer.isEmpty())
+        return newer;
     return checkShape(file.handle(), tables);
 }
 
@@ -99,14 +105,24 @@ void removeDeadJournal(sqlite3* db, const QString& path)
 // At start the program's own files are checked on connections of SQLite's own, which need no
 // application object and no Qt SQL driver. The theme row is read on the same connection when
 // asked for.
-QString checkOwnFile(const QString& path, const QList<TableShape>& tables,
-                     ThemeRow* themeRow = nullptr)
+// A file of an earlier version is reported as outdated (its tables may differ from today's)
+// and left to prepare(), which brings it up to date; a file of a newer release is refused.
+QString checkOwnFile(const QString& path, DatabaseSchema::File kind,
+                     const QList<TableShape>& tables, ThemeRow* themeRow = nullptr,
+                     bool* outdated = nullptr)
 {
     if (!Database::hasSqliteHeader(path))
         return notADatabase();
     const SqliteFile file(path, SQLITE_OPEN_READWRITE, Database::busyTimeoutMs);
     if (!file.handle())
         return notADatabase();
+    const int version = DatabaseSchema::versionOf(file.handle());
+    if (const QString newer = DatabaseUpgrade::refuseNewer(version, kind); !newer.isEmpty())
+        return newer;
+    if (outdated && version < DatabaseSchema::currentVersion(kind)) {
+        *outdated = true;
+        return QString();
+    }
     const QString fault = checkShape(file.handle(), tables);
     if (!fault.isEmpty())
         return fault;
@@ -128,8 +144,8 @@ QString unusableFile(const QString& path, const QString& fault)
         .arg(path, fault);
 }
 
-QString prepareOne(const QString& path, const QList<TableShape>& tables,
-                   bool (*create)(const QString&, QString*))
+QString prepareOne(const QString& path, DatabaseSchema::File kind,
+                   const QList<TableShape>& tables, bool (*create)(const QString&, QString*))
 {
     QString fault;
     if (!QFileInfo::exists(path)) {
@@ -137,7 +153,9 @@ QString prepareOne(const QString& path, const QList<TableShape>& tables,
             return QString();
         return QStringLiteral("پرونده پايگاه داده ساخته نشد:\n%1\n%2").arg(path, fault);
     }
-    fault = checkOwnFile(path, tables);
+    fault = DatabaseUpgrade::bringUpToDate(path, kind);
+    if (fault.isEmpty())
+        fault = checkOwnFile(path, kind, tables);
     return fault.isEmpty() ? QString() : unusableFile(path, fault);
 }
 
@@ -145,15 +163,17 @@ QString prepareOne(const QString& path, const QList<TableShape>& tables,
 struct OwnFile
 {
     QString path;
+    DatabaseSchema::File kind;
     QList<TableShape> tables;
     bool (*create)(const QString&, QString*);
 };
 
 QList<OwnFile> ownFiles(const AppContext& context)
 {
-    return {{context.mainDatabase(), mainTables(), &createMainDatabase},
-            {context.settingsDatabase(), settingsTables(), &createSettingsDatabase},
-            {context.logoDatabase(), logoTables(), &createLogoDatabase}};
+    using DatabaseSchema::File;
+    return {{context.mainDatabase(), File::Main, mainTables(), &createMainDatabase},
+            {context.settingsDatabase(), File::Settings, settingsTables(), &createSettingsDatabase},
+            {context.logoDatabase(), File::Logo, logoTables(), &createLogoDatabase}};
 }
 
 // A second copy of the program must not take the copies the first one is writing.
@@ -199,20 +219,22 @@ bool createMainDatabase(const QString& path, QString* error)
         statements << QStringLiteral("INSERT INTO QU (ID, QUs) VALUES (?, ?)");
         bindings.append({QString::number(item), wordings.at(item - 1)});
     }
+    statements += DatabaseSchema::creationTail(DatabaseSchema::File::Main);
     return createFile(path, statements, bindings, error);
 }
 
 bool createSettingsDatabase(const QString& path, QString* error)
 {
     return createFile(path,
-                      {QStringLiteral("CREATE TABLE Theme (check1 INTEGER)"),
-                       QStringLiteral("INSERT INTO Theme (check1) VALUES (0)")},
+                      QStringList{QStringLiteral("CREATE TABLE Theme (check1 INTEGER)"),
+                                  QStringLiteral("INSERT INTO Theme (check1) VALUES (0)")}
+                          + DatabaseSchema::creationTail(DatabaseSchema::File::Settings),
                       {}, error);
 }
 
 bool createLogoDatabase(const QString& path, QString* error)
 {
-    return createFile(path, {LogoTable::createStatement}, {}, error);
+    return createFile(path, LogoTable::creation(), {}, error);
 }
 
 QList<TableShape> mainTables()
@@ -328,8 +350,14 @@ int removeLeftovers(const QString& folder)
 QString prepare(const AppContext& context)
 {
     removeOwnLeftovers(context);
+    // No file is upgraded while another one is of a newer release: all stay as they are.
     for (const OwnFile& file : ownFiles(context))
-        if (const QString fault = prepareOne(file.path, file.tables, file.create); !fault.isEmpty())
+        if (const QString newer = DatabaseUpgrade::checkNotNewer(file.path, file.kind);
+            !newer.isEmpty())
+            return unusableFile(file.path, newer);
+    for (const OwnFile& file : ownFiles(context))
+        if (const QString fault = prepareOne(file.path, file.kind, file.tables, file.create);
+            !fault.isEmpty())
             return fault;
     return QString();
 }
@@ -342,9 +370,13 @@ FoundFiles inspect(const AppContext& context)
         if (!QFileInfo::exists(file.path))
             return {FoundFiles::State::Missing, {}, {}};
         ThemeRow* themeRow = file.path == context.mainDatabase() ? &found.themeRow : nullptr;
-        const QString fault = checkOwnFile(file.path, file.tables, themeRow);
+        bool outdated = false;
+        const QString fault = checkOwnFile(file.path, file.kind, file.tables, themeRow, &outdated);
         if (!fault.isEmpty())
             return {FoundFiles::State::Unusable, unusableFile(file.path, fault), {}};
+        // The others are still checked: one of a newer release stops the start as it is.
+        if (outdated)
+            found.state = FoundFiles::State::Missing;
     }
     return found;
 }

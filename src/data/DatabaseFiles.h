@@ -11,7 +11,8 @@ struct sqlite3;
 // database is never touched.
 namespace DatabaseFiles {
 
-// Creates what is missing and checks what exists. Returns an empty text when all three are
+// Creates what is missing, brings files of an earlier release up to date (DatabaseUpgrade)
+// and checks what exists. Returns an empty text when all three are
 // usable, else a message for the user naming the file and the fault. When this process holds
 // the single-instance lock (or there is none), first removes the half-made copies a killed
 // backup, restore or creation left beside the databases.
@@ -25,8 +26,9 @@ struct ThemeRow
 };
 
 // What a start finds before anything is created: the three files usable (with the theme row
-// read, for the first main window), one of them missing (prepare() then makes it), or one
-// unusable (message names the file and the fault, as prepare() would). Opens connections of
+// read, for the first main window), one of them missing or made by an earlier release
+// (prepare() then makes it or brings it up to date), or one unusable (message names the file
+// and the fault, as prepare() would; a file of a newer release is one). Opens connections of
 // SQLite's own and loads no Qt SQL driver, so it needs no application object.
 struct FoundFiles
 {
@@ -64,8 +66,8 @@ bool createMainDatabase(const QString& path, QString* error = nullptr);
 bool createSettingsDatabase(const QString& path, QString* error = nullptr);
 bool createLogoDatabase(const QString& path, QString* error = nullptr);
 
-// Empty when the file is an SQLite database that passes a quick check and has the shape of a
-// main database (checkShape); else why not, in Persian. Reads the file through SQLite, so a
+// Empty when the file is an SQLite database that passes a quick check, was not made by a
+// newer release and has the shape of a main database (checkShape); else why not, in Persian. Reads the file through SQLite, so a
 // "-wal" beside it counts; opens it read-only and leaves no connection open.
 QString checkMainDatabase(const QString& path);
 

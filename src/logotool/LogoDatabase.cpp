@@ -85,7 +85,7 @@ QString unusableBecause(const QString& path, bool* busy)
 // is complete, so a failed creation leaves nothing half-made behind.
 QString create(const QString& path)
 {
-    return createDatabaseFile(path, {LogoTable::createStatement});
+    return createDatabaseFile(path, LogoTable::creation());
 }
 
 } // namespace

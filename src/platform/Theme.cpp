@@ -3,7 +3,9 @@
 #include "LeadingNumber.h"
 #include "Skin.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace Theme {
@@ -26,12 +28,20 @@ int selectedTheme(const QString& thText)
     return 0;
 }
 
+QString skinPath(const QString& programFolder, const QString& fileName)
+{
+    const QString own = QDir(programFolder).filePath(fileName);
+    if (QFileInfo::exists(own) || !QCoreApplication::instance())
+        return own;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(fileName);
+}
+
 int applyOnLoad(Skin& skin, QWidget* window, const QString& thText, const QString& programFolder)
 {
     const int number = selectedTheme(thText);
     skin.clear();
     if (number > 0)
-        skin.loadSkinFile(QDir(programFolder).filePath(skinFileName(number)));
+        skin.loadSkinFile(skinPath(programFolder, skinFileName(number)));
     skin.applyTo(window);
     return skin.isLoaded() ? number : 0;
 }

@@ -73,7 +73,7 @@ def register(program, subject):
         combo = d.wait_for("the list box " + caption, lambda: d.labelled(panel, caption))
         choose(program, panel, combo, value)
     d.press(d.find(panel, "push button", "ذخيره"))
-    database = main_database(program.folder)
+    database = main_database(program.data)
     d.wait_for("subject %s stored" % code,
                lambda: rows(database, "SELECT count(*) FROM IDE WHERE Code=?", (code,))[0][0])
 
@@ -91,7 +91,7 @@ def take_test(program, code):
     enter_code(program, code)
     window, start = program.window_with("push button", "شروع")
     # The label that carries the question's wording shows at opening, inside the window.
-    first = rows(main_database(program.folder), "SELECT QUs FROM QU WHERE ID='1'")[0][0]
+    first = rows(main_database(program.data), "SELECT QUs FROM QU WHERE ID='1'")[0][0]
     shown = [label for label in d.find_all(window, "label")
              if d.name(label) and fold(first).startswith(fold(d.name(label)).rstrip("…").strip())]
     wx, wy, ww, wh = d.extents(window)
@@ -117,7 +117,7 @@ def score_and_save_sheet(program, code, pdf, table_pdf=None):
     window, choose_button = program.window_with("push button", "انتخاب آزمودني")
     d.press(choose_button)
     enter_code(program, code)
-    database = main_database(program.folder)
+    database = main_database(program.data)
     d.wait_for("the scores stored", lambda: rows(
         database, "SELECT eshgh FROM IDE WHERE Code=?", (code,))[0][0] not in (None, ""))
     save_preview(program, d.find(window, "push button", "پرينت آزمودني انتخاب شده"), pdf)
@@ -165,7 +165,7 @@ def name_the_clinic(program):
     d.set_text(d.find(panel, "text", " :نام"), CLINIC[0])
     d.set_text(d.find(panel, "text", " :آدرس"), CLINIC[1])
     d.press(save)
-    database = main_database(program.folder)
+    database = main_database(program.data)
     d.wait_for("the clinic's name stored",
                lambda: rows(database, "SELECT Name, Adress FROM Theme") == [CLINIC])
 
@@ -183,7 +183,7 @@ def export_list(program, window, path):
 def store_round_logo(program, work):
     """Ticks the logo switch and stores a round logo through the logo tool."""
     import journey_logo
-    picture = os.path.join(program.folder, "round-logo.png")  # where the dialog opens
+    picture = os.path.join(program.data, "round-logo.png")  # where the dialog opens
     subprocess.run(["convert", "-size", "240x240", "xc:none", "-fill", "#c81414", "-draw",
                     "circle 120,120 120,0", picture], check=True)
     program.press("push button", "تنظيمات")
@@ -191,7 +191,7 @@ def store_round_logo(program, work):
     if not d.is_checked(switch):
         d.press(switch)
     d.wait_for("the logo switch stored", lambda: rows(
-        os.path.join(program.folder, "DABSH.skn"), "SELECT check1 FROM Theme")[0][0]
+        os.path.join(program.data, "DABSH.skn"), "SELECT check1 FROM Theme")[0][0]
         in (1, "1", -1, "-1", "true"))
     program.press("push button", "انتخاب آرم کلينيک")
     journey_logo.store_logo(program.folder, picture, program.pid)
@@ -263,13 +263,13 @@ def delete_in_directory(program, window, code):
     d.press(d.find(window, "push button", "حذف "))
     question = program.message_box("آيا براي حذف کردن مطمئن هستيد؟")
     # The question names the subject it deletes.
-    subject = rows(main_database(program.folder), "SELECT FName, LName FROM IDE WHERE Code=?",
+    subject = rows(main_database(program.data), "SELECT FName, LName FROM IDE WHERE Code=?",
                    (code,))[0]
     d.check(any(all(fold(part) in fold(d.name(label) or "") for part in (code,) + tuple(subject))
                 for label in d.find_all(question, "label")),
             "the delete question does not name subject %s" % code)
     program.answer(question)
-    database = main_database(program.folder)
+    database = main_database(program.data)
     d.wait_for("the subject deleted", lambda: rows(
         database, "SELECT count(*) FROM IDE WHERE Code=?", (code,))[0][0] == 0)
     # The notice of the deletion closes itself; the window is modal to it until then.
@@ -277,11 +277,10 @@ def delete_in_directory(program, window, code):
 
 
 def run(context):
-    folder = context.folder
     pdf = os.path.join(context.work, "sheet.pdf")
     csv = os.path.join(context.work, "subjects.csv")
     table_pdf = os.path.join(context.work, "table.pdf")
-    program = Program(folder, "Korvelind", context.env)
+    program = Program(context.folder, context.main_program, context.env, context.data)
     name_the_clinic(program)
     store_round_logo(program, context.work)
     for subject in SUBJECTS:
@@ -295,7 +294,7 @@ def run(context):
     leaving.click_picture(program, confirmation, leaving.CONFIRM)
     leaving.ends_within(program, 2.0, "leaving after the first day")
 
-    database = main_database(folder)
+    database = main_database(context.data)
     code = SUBJECTS[0][0]
     subjects = rows(database, "SELECT Code, FName, LName, Sen, Jens, Taahol, Tahsil, \"Group\""
                               " FROM IDE")
@@ -321,6 +320,7 @@ def run(context):
         listed = exported.read()
     d.check(SUBJECTS[1][2] in listed, "the CSV does not list the subject shown:\n" + listed)
     # Made under the desktop's creation mode, each is its owner's alone.
-    check_owner_only(os.path.dirname(database), *databases(folder), pdf, table_pdf, csv)
+    check_owner_only(os.path.dirname(database), *databases(context.data), pdf, table_pdf,
+                     csv)
     context.facts["kept"] = SUBJECTS[0]
     context.facts["scores"] = scores

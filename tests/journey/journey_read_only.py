@@ -30,7 +30,7 @@ def run(context):
     mode = os.stat(folder).st_mode & 0o777
     os.chmod(folder, 0o555)
     try:
-        program = Program(folder, "Korvelind", env, prefix)
+        program = Program(folder, "Korvelind", env, prefix=prefix)
         box = program.message_box(NOT_WRITABLE)
         d.check(d.find(box, "label", name_has=NO_PERMISSION) is not None,
                 "the message does not say why")
@@ -43,7 +43,7 @@ def run(context):
         for database in databases(folder):
             os.rename(database, os.path.join(aside, os.path.basename(database)))
         os.chmod(folder, 0o555)
-        program = Program(folder, "Korvelind", env, prefix)
+        program = Program(folder, "Korvelind", env, prefix=prefix)
         leaving.main_window(program)
         check_owner_only(data, os.path.dirname(main_database(data)), *databases(data))
         leaving.click_picture(program, leaving.leave(program, "button"), leaving.CONFIRM)

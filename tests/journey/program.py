@@ -19,6 +19,7 @@ class Program:
         bus whose process runs that executable."""
         program = cls.__new__(cls)
         program.folder = folder
+        program.data = folder
         program.process = None
         program.app = d.wait_for(executable + " started", lambda: d.new_application(
             known_pids, os.path.join(folder, executable)), timeout)
@@ -26,8 +27,12 @@ class Program:
         started.append(program)
         return program
 
-    def __init__(self, folder, executable, env=None, prefix=()):
+    def __init__(self, folder, executable, env=None, data=None, prefix=()):
+        """Starts an executable of the folder (or one named by its full path); data is the
+        folder the program keeps its databases in, the program folder unless said; prefix is
+        a command the program is started under."""
         self.folder = folder
+        self.data = data or folder
         environment = dict(os.environ)
         environment.update({
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",

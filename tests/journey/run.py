@@ -4,6 +4,10 @@ display and drives them from outside, as a user would, through the accessibility
 keyboard and mouse; then checks the files they leave.
 
 Usage: run.py PROGRAM_FOLDER [journey ...]
+       run.py --installed PROGRAM_FOLDER [journey ...]
+The first form copies the program folder and keeps the data beside the programs; with
+--installed the programs run where the package put them, started through the launcher on the
+PATH, and keep their data in the user's data folder.
 Runs itself inside a private session bus (dbus-run-session) with Xvfb and openbox."""
 import os
 import shutil
@@ -49,15 +53,27 @@ def main():
     # The desktop's usual creation mode lets every account read new files; the programs must
     # keep what they make to its owner regardless.
     os.umask(0o022)
-    source = os.path.abspath(sys.argv[1])
-    wanted = sys.argv[2:] or JOURNEYS
+    arguments = sys.argv[1:]
+    installed = arguments[0] == "--installed"
+    if installed:
+        arguments = arguments[1:]
+    source = os.path.abspath(arguments[0])
+    wanted = arguments[1:] or JOURNEYS
     work = tempfile.mkdtemp(prefix="korvelind-journey-")
-    folder = os.path.join(work, "program")
-    # Only the programs and what ships beside them: the databases are made at first start.
-    shutil.copytree(source, folder, ignore=shutil.ignore_patterns(
-        "*.mdb", "DABSH.skn", "*.lock", "Back", "Backups", "DBKorvelind", "setup-Korvelind*"))
-    os.makedirs(os.path.join(folder, "Back"))  # the backup folder ships with the program
-    context = types.SimpleNamespace(folder=folder, work=work, env={}, facts={})
+    if installed:
+        folder = source
+        data_home = os.environ.get("XDG_DATA_HOME") or os.path.expanduser("~/.local/share")
+        context = types.SimpleNamespace(folder=folder, data=os.path.join(data_home, "Korvelind"),
+                                        main_program=shutil.which("korvelind"),
+                                        work=work, env={}, facts={})
+    else:
+        folder = os.path.join(work, "program")
+        # Only the programs and what ships beside them: the databases are made at first start.
+        shutil.copytree(source, folder, ignore=shutil.ignore_patterns(
+            "*.mdb", "DABSH.skn", "*.lock", "Back", "Backups", "DBKorvelind", "setup-Korvelind*"))
+        os.makedirs(os.path.join(folder, "Back"))  # the backup folder ships with the program
+        context = types.SimpleNamespace(folder=folder, data=folder, main_program="Korvelind",
+                                        work=work, env={}, facts={})
     display = d.Display(work)
     failures = 0
     try:
