@@ -1,5 +1,6 @@
 #include "ChartSwitch.h"
 
+#include "ChartSwitchTexts.h"
 #include "Database.h"
 
 #include <QSqlError>
@@ -8,11 +9,6 @@
 namespace ChartSwitch {
 
 namespace {
-
-QString notStored()
-{
-    return QStringLiteral("وضعيت چاپ نمودار ذخيره نشد.");
-}
 
 // Asked of the file each time (not of the connection's column cache): the column appears
 // while the program runs.
@@ -27,7 +23,7 @@ bool hasColumn(const QString& file)
 
 QString report(const QSqlError& error)
 {
-    return Database::failureReport(notStored(),
+    return Database::failureReport(ChartSwitchTexts::notStored(),
                                    Database::resultCode(error), error.text());
 }
 
@@ -50,10 +46,10 @@ QString store(const QString& settingsDatabase, bool on)
     QString error;
     QSqlDatabase db = Database::connection(settingsDatabase, &error);
     if (!db.isOpen())
-        return Database::failureReport(notStored(), 0, error);
+        return Database::failureReport(ChartSwitchTexts::notStored(), 0, error);
     Database::Transaction transaction(settingsDatabase);
     if (!transaction.isActive())
-        return Database::failureReport(notStored(),
+        return Database::failureReport(ChartSwitchTexts::notStored(),
                                        transaction.failureCode(), QString());
     QSqlQuery query(db);
     // The existing row takes the default, on, when the column is added.
@@ -66,7 +62,7 @@ QString store(const QString& settingsDatabase, bool on)
     if (!query.exec())
         return report(query.lastError());
     if (!transaction.commit())
-        return Database::failureReport(notStored(),
+        return Database::failureReport(ChartSwitchTexts::notStored(),
                                        transaction.failureCode(), QString());
     return QString();
 }

@@ -2,11 +2,10 @@
 
 #include "Database.h"
 #include "DatabaseFiles.h"
+#include "PublishedFile.h"
 #include "SqliteFile.h"
 #include "UpgradeTexts.h"
 
-#include <QFile>
-#include <QTemporaryFile>
 
 #include <sqlite3.h>
 
@@ -15,15 +14,16 @@ namespace DatabaseUpgrade {
 namespace {
 
 // Copies the open database through SQLite's online backup, which gives a consistent copy in
-// any journal mode, to a temporary name beside the target, and moves it into place whole.
+// any journal mode, to a new file beside the target, and publishes it whole.
 bool copyTo(sqlite3* source, const QString& target)
 {
-    QTemporaryFile partial(DatabaseFiles::temporaryTemplate(target));
-    if (!partial.open())
+    PublishedFile partial(target);
+    // SQLite opens the copy by its path, so it is named from the start.
+    if (!partial.open(PublishedFile::Naming::AtOnce))
         return false;
-    partial.close();
     {
-        const SqliteFile copy(partial.fileName(), SQLITE_OPEN_READWRITE, Database::busyTimeoutMs);
+        const SqliteFile copy(partial.temporaryPath(), SQLITE_OPEN_READWRITE,
+                              Database::busyTimeoutMs);
         if (!copy.handle())
             return false;
         sqlite3_backup* backup = sqlite3_backup_init(copy.handle(), "main", source, "main");
@@ -33,11 +33,7 @@ bool copyTo(sqlite3* source, const QString& target)
         if (sqlite3_backup_finish(backup) != SQLITE_OK || stepped != SQLITE_DONE)
             return false;
     }
-    QFile::remove(target);
-    if (!partial.rename(target))
-        return false;
-    partial.setAutoRemove(false);
-    return true;
+    return partial.publish();
 }
 
 bool execute(sqlite3* db, const QString& statement)

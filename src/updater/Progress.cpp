@@ -1,6 +1,7 @@
 #include "Progress.h"
 
 #include "DesktopServices.h"
+#include "SetupOpening.h"
 #include "SignatureCheck.h"
 #include "Twips.h"
 #include "UpdaterTexts.h"
@@ -205,10 +206,18 @@ void Progress::fileDownloaderDowloadComplete()
         backToReady();
         return;
     }
+    const SetupOpening::Opening how = SetupOpening::decide(m_target, m_installedCopy, false);
+    if (how.way == SetupOpening::Way::Refuse) {
+        m_services.messageBox(this, UpdaterTexts::notAPackage(), UpdaterTexts::errorTitle(),
+                              DesktopServices::Icon::Warning, DesktopServices::Buttons::Ok);
+        backToReady();
+        return;
+    }
     m_services.messageBox(this, UpdaterTexts::success(), UpdaterTexts::successTitle(),
                           DesktopServices::Icon::Information, DesktopServices::Buttons::Ok);
     backToReady();
-    if (!m_services.startProgram(m_target, {}, DesktopServices::WindowState::MinimizedWithFocus)) {
+    if (!m_services.startProgram(how.program, how.arguments,
+                                 DesktopServices::WindowState::MinimizedWithFocus)) {
         m_services.messageBox(this,
                               UpdaterTexts::setupNotStarted()
                                   + QDir::toNativeSeparators(m_target),

@@ -28,6 +28,9 @@ public:
     // The public key (PEM) setups must be signed with; the one built in unless set. A text
     // that is no usable key counts as none.
     void setSetupPublicKey(const QByteArray& pem) { m_setupKey = pem; }
+    // An installed copy (read-only program files) is updated by packages only: a downloaded
+    // package goes to the desktop's package installer, anything else is not started.
+    void setInstalledCopy(bool installed) { m_installedCopy = installed; }
 
     QProgressBar* ProgressBar;
     QLabel* Label4;
@@ -59,4 +62,5 @@ private:
     QString m_target;
     QByteArray m_setupKey;
     bool m_verifying = false; // the running download's signature is checked
+    bool m_installedCopy = false;
 };

@@ -16,10 +16,4 @@ Opening decide(const QString& setupPath, bool installedCopy, bool aptAsked)
     return {Way::RunProgram, setupPath, {}};
 }
 
-QString refusalText()
-{
-    return QStringLiteral("برنامه نصب شده فقط با بسته نصب (deb.) به روز مي شود و پرونده دريافت "
-                          "شده بسته نصب نيست؛ اجرا نشد.");
-}
-
 } // namespace SetupOpening

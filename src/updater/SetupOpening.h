@@ -25,7 +25,4 @@ struct Opening
 // asked for apt-get instead of the desktop's package installer.
 Opening decide(const QString& setupPath, bool installedCopy, bool aptAsked);
 
-// The message shown when an installed copy refuses a download that is no package.
-QString refusalText();
-
 } // namespace SetupOpening

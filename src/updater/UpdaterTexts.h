@@ -32,6 +32,8 @@ inline QString connectionReset() { return QStringLiteral("The connection with th
 inline QString lengthUnknown() { return QStringLiteral("سایت فایل را بدون اندازه آن فرستاد، پس کامل بودن دانلود را نمی توان سنجید. این فایل نگه داشته نشد و چیزی اجرا نشد. کمی بعد دوباره دانلود کنید."); }
 // The downloaded setup program could not be started (its path follows):
 inline QString setupNotStarted() { return QStringLiteral("برنامه نصب دانلود شد ولی اجرا نشد. فایل آن در این مسیر مانده است؛ آن را خودتان اجرا کنید:\n"); }
+// An installed copy downloaded a file that is not a package (it is updated by packages only):
+inline QString notAPackage() { return QStringLiteral("برنامه نصب شده فقط با بسته نصب (deb.) به روز مي شود و پرونده دريافت شده بسته نصب نيست؛ اجرا نشد."); }
 // No usable signature came for the setup program (the technical reason follows):
 inline QString signatureUnavailable() { return QStringLiteral("برنامه نصب دانلود نشد و چیزی اجرا نشد: امضای سازنده برای آن از سایت گرفته نشد، پس نمی توان دانست که فایل از سازنده است. کمی بعد دوباره دانلود کنید؛ اگر باز چنین شد، به سازنده خبر دهید."); }
 // The downloaded setup program does not match its signature:

@@ -25,6 +25,8 @@ int main(int argc, char* argv[])
 
     QtDesktopServices services;
     Progress window(services, programFolder);
+    // Program files kept apart from the data folder: a copy installed by its package.
+    window.setInstalledCopy(QDir(programFolder) != QDir(QApplication::applicationDirPath()));
     window.show();
     return app.exec();
 }

@@ -87,8 +87,8 @@ private slots:
             QTest::newRow(qPrintable(database)) << database;
     }
 
-    // A read-only folder with no databases is an installed copy: the per-user folder receives
-    // the skins. With any database in it, the program stays with it and says why it cannot go on.
+    // A read-only folder with no databases is an installed copy: the per-user folder is used,
+    // and receives no copy of the skins. With any database in it, the program stays with it and says why it cannot go on.
     void readOnlyFolder()
     {
         QFETCH(QString, database);
@@ -107,7 +107,8 @@ private slots:
         if (database.isEmpty()) {
             QCOMPARE(place.folder, dataFolder());
             QCOMPARE(place.fault, QString());
-            QVERIFY(QFile::exists(dataFolder() + "/BLUE.skn"));
+            // The skins are read where they ship, never copied.
+            QVERIFY(!QFile::exists(dataFolder() + "/BLUE.skn"));
             return;
         }
         QCOMPARE(place.folder, shipped.path());

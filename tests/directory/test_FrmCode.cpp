@@ -250,7 +250,7 @@ private slots:
         // The subject row goes all the same; the missing answer row is reported.
         QTest::newRow("missing answer row")
             << "no answer row" << "2" << int(Answer::Yes) << QStringList{} << true << false
-            << QStringList{"1", "3", "4", "5", "O'7"};
+            << QStringList{"1", "3", "4", "5", "O'7", "6"};
         QTest::newRow("refused answer delete stores nothing")
             << "answer locked" << "2" << int(Answer::Yes) << QStringList{} << true << false
             << all;

@@ -40,6 +40,7 @@ private slots:
     void failureShowsErrorAndGoesBackToReady_data();
     void failureShowsErrorAndGoesBackToReady();
     void setupThatCannotStartIsReported();
+    void installedCopyStartsNoSetupProgram();
     void withoutKeyNothingIsStarted_data();
     void withoutKeyNothingIsStarted();
     void urlWithoutFileName();
@@ -154,6 +155,24 @@ void ProgressWindowTest::successStartsTheSetupAndEnds()
     QVERIFY(m_services->ended());
     QCOMPARE(m_window->cmdUpdate->text(), UpdaterTexts::download());
     QCOMPARE(m_window->ProgressBar->value(), 0);
+}
+
+void ProgressWindowTest::installedCopyStartsNoSetupProgram()
+{
+    // A copy installed by its package is updated by packages only: a verified setup program
+    // is kept but never run.
+    const QByteArray body(5000, 's');
+    serveSignedSetup(body);
+    m_window->setInstalledCopy(true);
+
+    m_window->cmdUpdate->click();
+
+    const auto boxes = m_services->callsOf(Kind::MessageBox);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, UpdaterTexts::notAPackage());
+    QCOMPARE(m_services->callsOf(Kind::StartProgram).size(), 0);
+    QVERIFY(!m_services->ended());
+    QCOMPARE(m_window->cmdUpdate->text(), UpdaterTexts::download());
 }
 
 void ProgressWindowTest::failureShowsErrorAndGoesBackToReady_data()
