@@ -6,13 +6,6 @@
 
 #include "PublishedFile.h"
 
-namespace {
-
-// Free space is looked at each time this much more has been written.
-constexpr qint64 freeSpaceLookStep = 1024 * 1024;
-
-} // namespace
-
 BodyWriter::BodyWriter(PublishedFile& file, const QString& folder, const Limits& limits,
                        SignatureCheck* signatureCheck)
     : m_file(file)
@@ -41,9 +34,10 @@ bool BodyWriter::write(const char* data, qint64 size)
 
 bool BodyWriter::roomFor(qint64 size)
 {
-    if (!m_limits.freeSpace || m_written + size < m_nextLook)
+    // Looked at before every piece (one statvfs call): a margin checked only every so often
+    // could be crossed by a body that ends between two looks.
+    if (!m_limits.freeSpace)
         return true;
-    m_nextLook = m_written + size + freeSpaceLookStep;
     // The rest of a body with a length must fit; one without must leave the margin free.
     const qint64 needed = m_limits.announced >= 0 ? m_limits.announced - m_written
                                                   : size + m_limits.freeSpaceMargin;

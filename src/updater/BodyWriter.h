@@ -40,6 +40,5 @@ private:
     Limits m_limits;
     SignatureCheck* m_signatureCheck;
     qint64 m_written = 0;
-    qint64 m_nextLook = 0; // the first piece is looked at
     QString m_failure;
 };

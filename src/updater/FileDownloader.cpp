@@ -11,7 +11,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+
+#ifdef Q_OS_WIN
 #include <QStorageInfo>
+#else
+#include <sys/statvfs.h>
+#endif
 
 #include <cerrno>
 #include <memory>
@@ -27,8 +32,16 @@ qint64 freeBytesOnVolume(const QString& folder)
     QFileInfo info(folder);
     while (!info.exists() && !info.isRoot() && info.absoluteFilePath() != info.absolutePath())
         info = QFileInfo(info.absolutePath());
+#ifdef Q_OS_WIN
     const QStorageInfo storage(info.absoluteFilePath());
     return storage.isValid() ? storage.bytesAvailable() : -1;
+#else
+    // One system call: this is asked before every piece of the body is written.
+    struct statvfs volume;
+    if (::statvfs(QFile::encodeName(info.absoluteFilePath()).constData(), &volume) != 0)
+        return -1;
+    return qint64(volume.f_bavail) * qint64(volume.f_frsize);
+#endif
 }
 
 } // namespace
