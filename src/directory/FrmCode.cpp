@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "AsciiDigits.h"
+#include "ColonCaption.h"
 #include "Database.h"
 #include "DesktopServices.h"
 #include "FrmCodeTexts.h"
@@ -54,6 +55,7 @@ SkinLabel* caption(QWidget* parent, const char* name, const QString& text)
 {
     auto* label = new SkinLabel(text, parent);
     label->setObjectName(QLatin1String(name));
+    keepColonBesideBox(label);
     return label;
 }
 

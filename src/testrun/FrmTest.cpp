@@ -1,5 +1,6 @@
 #include "FrmTest.h"
 
+#include "ColonCaption.h"
 #include "ElidedLabel.h"
 #include "HiddenBox.h"
 
@@ -143,6 +144,7 @@ void FrmTest::buildSubjectFrame()
         label->setObjectName(QLatin1String(boxes.at(i).name) + QStringLiteral("Caption"));
         label->setBuddy(box);
         label->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
+        keepColonBesideBox(label);
         Twips::place(label, cellLeft + boxWidth + 45, top, labelWidth, 390);
         box->setAccessibleName(boxes.at(i).caption);
         *boxes.at(i).member = box;

@@ -1,4 +1,5 @@
 // The subject directory driven offscreen: filters, name lists, delete, group table, leaving.
+#include "ColonSide.h"
 #include "CsvReadBack.h"
 #include "Frm1.h"
 #include "FrmCode.h"
@@ -153,6 +154,15 @@ private slots:
         QTest::newRow("a typed group letter that no subject has")
             << QStringList{"type:Combo3:G"} << QStringList{} << QStringList{} << QStringList{}
             << QStringList{"", "", "G"};
+    }
+
+    // The filter captions (" :نام") show their colon next to their boxes.
+    void filterCaptionsPutTheirColonBesideTheBox()
+    {
+        FrmCode* window = open();
+        for (const QLabel* label : {window->SkinLabel21_0, window->SkinLabel21_1,
+                                    window->SkinLabel21_2})
+            QVERIFY2(colonStandsLeft(label), qPrintable(label->text()));
     }
 
     void filters()

@@ -1,3 +1,4 @@
+#include "ColonSide.h"
 #include "Database.h"
 #include "Frm1.h"
 #include "FrmTest.h"
@@ -126,6 +127,20 @@ private slots:
             QCOMPARE(window->Text14->text(), stored);
         }
         QCOMPARE(folder.scalar("SELECT count(*) FROM Answer").toInt(), 2);
+    }
+
+    // Each caption of the subject's particulars (" :نام") shows its colon next to its box.
+    void captionsPutTheirColonBesideTheBox()
+    {
+        StartedRun run;
+        QVERIFY(run.window);
+        int captions = 0;
+        for (const QLabel* label : run.window->Frame1->findChildren<QLabel*>())
+            if (label->text().contains(':')) {
+                QVERIFY2(colonStandsLeft(label), qPrintable(label->text()));
+                ++captions;
+            }
+        QVERIFY(captions > 0);
     }
 
     void waitsThenRuns()
