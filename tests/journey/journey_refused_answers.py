@@ -10,7 +10,7 @@ import subprocess
 import desktop as d
 import journey_first_day as first_day
 import journey_leaving as leaving
-from program import Program, main_database, rows
+from program import Program, check_owner_only, main_database, rows
 
 NOT_STORED = "پاسخ ها و مشخصات آزمودني ذخيره نشد"
 SAVE_AND_EXIT = "ذخيره و خروج"
@@ -90,3 +90,5 @@ def run(context):
     d.check(names, "no automatic backup in %s" % backups)
     newest = max((os.path.join(backups, n) for n in names), key=os.path.getmtime)
     d.check(first_answer(newest, code) == wanted, "the automatic backup lacks the stored answer")
+    # Made under the desktop's creation mode, the folder and the backup are their owner's alone.
+    check_owner_only(backups, newest)
