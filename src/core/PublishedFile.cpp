@@ -304,11 +304,23 @@ QString PublishedFile::resolvedTarget(const QString& target)
     return info.absoluteFilePath();
 }
 
-bool PublishedFile::isTemporaryName(const QString& fileName)
+namespace {
+
+// "." + the target's name + ".part-" + the letters, and a journal's suffix: the target's name
+// is the first capture, the suffix the second.
+const QRegularExpression& temporaryNamePattern()
 {
     static const QRegularExpression pattern(
-        QStringLiteral("^\\..+\\.part-[A-Za-z0-9]{%1}(-journal|-wal|-shm)?$").arg(randomLetters));
-    return fileName.startsWith(QLatin1Char('.')) && pattern.match(fileName).hasMatch();
+        QStringLiteral("^\\.(.+)\\.part-[A-Za-z0-9]{%1}(-journal|-wal|-shm)?$").arg(randomLetters));
+    return pattern;
+}
+
+} // namespace
+
+bool PublishedFile::isTemporaryName(const QString& fileName)
+{
+    return fileName.startsWith(QLatin1Char('.'))
+           && temporaryNamePattern().match(fileName).hasMatch();
 }
 
 int PublishedFile::removeLeftovers(const QString& target)
@@ -322,9 +334,7 @@ int PublishedFile::removeLeftovers(const QString& target)
 int PublishedFile::removeLeftovers(const QString& folderPath,
                                    const std::function<bool(const QString&)>& isOurTarget)
 {
-    // "." + the target's name + ".part-" + the letters, and a journal's suffix.
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\.(.+)\\.part-[A-Za-z0-9]{%1}(-journal|-wal|-shm)?$").arg(randomLetters));
+    const QRegularExpression& pattern = temporaryNamePattern();
     const QDir folder(folderPath);
     QStringList copies;
     QStringList journals;

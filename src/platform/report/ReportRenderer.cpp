@@ -277,14 +277,15 @@ bool writePdf(const Document& document, const QString& path, QString* error, int
     if (pageCount)
         *pageCount = pages;
     const bool whole = device.finish();
+    const QString notWritten = QStringLiteral("فایل PDF نوشته نشد.");
     if (pages < 0 && whole) {
         if (error)
-            *error = QStringLiteral("فایل PDF نوشته نشد.");
+            *error = notWritten;
         return false;
     }
     if (!whole || !file.publish()) {
         if (error)
-            *error = QStringLiteral("فایل PDF نوشته نشد.") + QLatin1Char('\n') + file.errorText();
+            *error = notWritten + QLatin1Char('\n') + file.errorText();
         return false;
     }
     return true;
