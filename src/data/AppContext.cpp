@@ -1,6 +1,7 @@
 #include "AppContext.h"
 
 #include "DatabaseNames.h"
+#include "SqliteStore.h"
 #include "VendorHost.h"
 
 #include <QDir>
@@ -22,6 +23,20 @@ AppContext::AppContext(DesktopServices& services, const QString& programFolder)
     , m_shopHost(QStringLiteral(KORVELIND_SHOP_HOST))
     , m_channelUrl(QStringLiteral(KORVELIND_CHANNEL_URL))
 {
+}
+
+AppContext::~AppContext() = default;
+
+Store& AppContext::store() const
+{
+    if (!m_store)
+        m_store = std::make_unique<SqliteStore>(*this);
+    return *m_store;
+}
+
+void AppContext::setStore(std::unique_ptr<Store> store)
+{
+    m_store = std::move(store);
 }
 
 QString AppContext::mainDatabase() const

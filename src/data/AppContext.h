@@ -2,9 +2,11 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class DesktopServices;
 class SingleInstance;
+class Store;
 
 // What every window of the main program shares: the desktop services, the program folder
 // with the database, skin and program paths, and the way back to a fresh main window.
@@ -12,6 +14,12 @@ class AppContext
 {
 public:
     AppContext(DesktopServices& services, const QString& programFolder);
+    ~AppContext();
+
+    // Where everything the program keeps is: the files of the program folder unless another
+    // store was set.
+    Store& store() const;
+    void setStore(std::unique_ptr<Store> store);
 
     DesktopServices& services() const { return m_services; }
     QString programFolder() const { return m_programFolder; }
@@ -56,4 +64,5 @@ private:
     QString m_channelUrl;
     std::function<void()> m_showMain;
     SingleInstance* m_instanceLock = nullptr;
+    mutable std::unique_ptr<Store> m_store;
 };
