@@ -18,6 +18,24 @@ public:
     virtual ~Fixture() = default;
     virtual Store& store() = 0;
     virtual QString backend() const = 0;
+
+    // Faults, each lasting until endFaults() (or the fixture's end); false when this back end
+    // or this system cannot arrange it (the test then skips).
+    // Another program holds all of the data for writing, and the store waits for it only
+    // briefly.
+    virtual bool holdDataElsewhere() = 0;
+    // The data refuses every write (read-only files, a role that may only read).
+    virtual bool makeDataReadOnly() = 0;
+    // The disk under the data is full: no write finds room.
+    virtual bool fillDisk() = 0;
+    // Ends every fault arranged; the store works as before.
+    virtual void endFaults() = 0;
+
+    // Replaces the data with what release 2.2 left (the files in tests/data/release-2.2: the
+    // clinic's name and address, theme 3, question 5's wording edited, the logo switch on, a
+    // one-pixel GIF as the logo, and no chart switch yet) and prepares the store as a start
+    // would. False when this back end has no data of that release.
+    virtual bool useRelease22Data() = 0;
 };
 
 // The back ends to test: "files" always; others when their test servers are available.
