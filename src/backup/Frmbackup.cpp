@@ -7,6 +7,7 @@
 #include "PersianDate.h"
 #include "BoundRecordView.h"
 #include "SkinnedWindow.h"
+#include "StoredTheme.h"
 #include "Twips.h"
 
 #include <QCloseEvent>
@@ -148,7 +149,7 @@ void Frmbackup::buildHelpPanel()
 void Frmbackup::formLoad()
 {
     Twips::move(this, 2340, 765);
-    SkinnedWindow::dress(Skin1, this, *Adodc1, m_context.programFolder());
+    SkinnedWindow::dress(Skin1, this, StoredTheme::read(m_context.store()), m_context.programFolder());
     Label2->setText(Backup::clockText(QTime::currentTime()));
     Label1->setText(PersianDate(QDate::currentDate(), 4));
     Label3->setText(Label1->text());

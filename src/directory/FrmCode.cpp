@@ -13,6 +13,7 @@
 #include "SubjectCsv.h"
 #include "SubjectList.h"
 #include "SkinnedWindow.h"
+#include "StoredTheme.h"
 #include "Twips.h"
 
 #include <QCloseEvent>
@@ -214,7 +215,7 @@ void FrmCode::formLoad()
     Twips::move(this, 2340, 765);
     for (RecordView* view : {Adodc1, Adodc3, Adodc4})
         view->open();
-    SkinnedWindow::dress(Skin1, this, *Adodc1, m_context.programFolder());
+    SkinnedWindow::dress(Skin1, this, StoredTheme::read(m_context.store()), m_context.programFolder());
     // Every opening starts with the whole table in the grid and all boxes empty.
     readList([this] { Adodc2->reread(); }, {QString(), QString(), QString()});
 }

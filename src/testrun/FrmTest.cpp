@@ -12,6 +12,7 @@
 #include "Notice.h"
 #include "SkinnedWindow.h"
 #include "Store.h"
+#include "StoredTheme.h"
 #include "TestRunTexts.h"
 #include "Twips.h"
 
@@ -245,11 +246,7 @@ void FrmTest::buildRunningControls()
 void FrmTest::formLoad()
 {
     Twips::move(this, 2340, 765);
-    // Without the stored theme (the store cannot be read) the window keeps the plain look.
-    const Stored<ClinicSettings> settings = m_context.store().clinicSettings();
-    SkinnedWindow::dress(Skin1, this,
-                         settings.failed() ? QString() : QString::number(settings.value.theme),
-                         m_context.programFolder());
+    SkinnedWindow::dress(Skin1, this, StoredTheme::read(m_context.store()), m_context.programFolder());
     // A question whose wording cannot be read is shown without it.
     m_wordings = m_context.store().questionWordings().value;
     for (SkinLabel* label : {SkinLabel4, SkinLabel5, SkinLabel3})
