@@ -283,46 +283,35 @@ private slots:
         QCOMPARE(store.subject("5").error.kind, Kind::NotFound);
     }
 
-    // Another program holds the data: each write waits a moment, then says the data is busy,
-    // stores nothing, and succeeds once the other program lets go.
-    void busyData_data() { writeRows(); }
-    void busyData()
+    // Another program holds the data, or the data cannot be written: each write says which,
+    // with the report the windows show, and stores nothing; once the fault ends it succeeds.
+    void refusedWrites_data()
     {
-        QFETCH_GLOBAL(QString, backend);
-        QFETCH(QString, write);
-        auto fixture = StoreBackends::freshStore(backend);
-        QVERIFY(fixture);
-        Store& store = fixture->store();
-        QVERIFY(!store.registerSubject(subjectWith("5")).failed());
-        if (!fixture->holdDataElsewhere())
-            QSKIP("the data cannot be held elsewhere here");
-        const StoreError error = writes().value(write)(store);
-        fixture->endFaults();
-        QCOMPARE(error.kind, Kind::Busy);
-        QCOMPARE(meaningOf(error), Database::describeFailure(SQLITE_BUSY));
-        verifyNothingOfTheWriteStored(store);
-        QVERIFY(!writes().value(write)(store).failed());
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("write");
+        for (const QString fault : {"busy", "read-only"})
+            for (const QString& write : writes().keys())
+                QTest::addRow("%s, %s", qPrintable(fault), qPrintable(write)) << fault << write;
     }
-
-    // Data that cannot be written is read as before; each write says so and stores nothing,
-    // and succeeds on a new connection once the data can be written again.
-    void readOnlyData_data() { writeRows(); }
-    void readOnlyData()
+    void refusedWrites()
     {
         QFETCH_GLOBAL(QString, backend);
+        QFETCH(QString, fault);
         QFETCH(QString, write);
         auto fixture = StoreBackends::freshStore(backend);
         QVERIFY(fixture);
         Store& store = fixture->store();
         QVERIFY(!store.registerSubject(subjectWith("5")).failed());
-        if (!fixture->makeDataReadOnly())
-            QSKIP("the data cannot be made read-only here");
+        const bool busy = fault == QLatin1String("busy");
+        if (!(busy ? fixture->holdDataElsewhere() : fixture->makeDataReadOnly()))
+            QSKIP("this fault cannot be arranged here");
         const StoreError error = writes().value(write)(store);
-        QCOMPARE(error.kind, Kind::ReadOnly);
-        QCOMPARE(meaningOf(error), Database::describeFailure(SQLITE_READONLY));
-        QCOMPARE(store.proposeNextCode().value, QStringLiteral("6"));
-        verifyNothingOfTheWriteStored(store);
+        QCOMPARE(error.kind, busy ? Kind::Busy : Kind::ReadOnly);
+        QCOMPARE(meaningOf(error), Database::describeFailure(busy ? SQLITE_BUSY : SQLITE_READONLY));
+        if (!busy) // data that cannot be written is still read
+            QCOMPARE(store.proposeNextCode().value, QStringLiteral("6"));
         fixture->endFaults();
+        verifyNothingOfTheWriteStored(store);
         QVERIFY(!writes().value(write)(store).failed());
     }
 
@@ -365,13 +354,6 @@ private slots:
         QCOMPARE(lines.value(3), Database::describeFailure(SQLITE_FULL));
     }
 
-private:
-    static void writeRows()
-    {
-        QTest::addColumn<QString>("write");
-        for (const QString& write : writes().keys())
-            QTest::newRow(qPrintable(write)) << write;
-    }
 };
 
 namespace {

@@ -23,13 +23,6 @@ QString quotedList(const QStringList& fields)
     return quoted.join(QStringLiteral(", "));
 }
 
-// "SELECT <fields> FROM <table> WHERE Code = ?"
-QString selectByCode(const QStringList& fields, const QString& table)
-{
-    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-        .arg(quotedList(fields), Database::quoted(table), Database::quoted(StoredNames::code));
-}
-
 // "UPDATE <table> SET a = ?, b = ? WHERE Code = ?"
 QString updateByCode(const QStringList& fields, const QString& table)
 {
@@ -75,6 +68,60 @@ bool run(QSqlQuery& query, const QString& sql, const QVariantList& values)
     return query.exec();
 }
 
+// The fields of the row with the code, as texts (empty for no value); NotFound when no row
+// has the code.
+Stored<QStringList> readRow(const QString& file, const QString& table, const QStringList& fields,
+                            const QString& code)
+{
+    Stored<QStringList> row;
+    QSqlDatabase db = SqliteErrors::openShared(file, &row.error);
+    if (!db.isOpen())
+        return row;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!run(query,
+             QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                 .arg(quotedList(fields), Database::quoted(table),
+                      Database::quoted(StoredNames::code)),
+             {SubjectCodeText(code)})) {
+        row.error = SqliteErrors::fromQuery(query.lastError());
+        return row;
+    }
+    if (!query.next()) {
+        row.error = notFound(code);
+        return row;
+    }
+    for (int i = 0; i < fields.size(); ++i)
+        row.value << query.value(i).toString();
+    return row;
+}
+
+// Sets the fields of the row with the code to the values; NotFound when no row has the code.
+StoreError updateRow(const QString& file, const QString& table, const QStringList& fields,
+                     const QVariantList& values, const QString& code)
+{
+    StoreError error;
+    QSqlDatabase db = SqliteErrors::openShared(file, &error);
+    if (!db.isOpen())
+        return error;
+    QSqlQuery query(db);
+    if (!run(query, updateByCode(fields, table), values + QVariantList{SubjectCodeText(code)}))
+        return SqliteErrors::fromQuery(query.lastError());
+    return query.numRowsAffected() > 0 ? StoreError::none() : notFound(code);
+}
+
+// Whether the prepared query yields a row.
+Stored<bool> yieldsRow(QSqlQuery& query)
+{
+    Stored<bool> result;
+    if (!query.exec())
+        result.error = SqliteErrors::fromQuery(query.lastError());
+    else
+        result.value = query.next();
+    query.finish();
+    return result;
+}
+
 } // namespace
 
 Stored<QString> SqliteStore::proposeNextCode()
@@ -103,14 +150,8 @@ Stored<QString> SqliteStore::proposeNextCode()
                        .arg(Database::quoted(StoredNames::subjects),
                             Database::quoted(StoredNames::code)));
     return NextSubjectCode(lastCode, [&lookUp](const QString& candidate) {
-        Stored<bool> taken;
         lookUp.bindValue(0, candidate);
-        if (!lookUp.exec())
-            taken.error = SqliteErrors::fromQuery(lookUp.lastError());
-        else
-            taken.value = lookUp.next();
-        lookUp.finish();
-        return taken;
+        return yieldsRow(lookUp);
     });
 }
 
@@ -122,12 +163,9 @@ Stored<bool> SqliteStore::hasSubjects()
         return result;
     // The answer row is what a test run needs; every subject has one.
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT 1 FROM %1 LIMIT 1")
-                        .arg(Database::quoted(StoredNames::answers))))
-        result.error = SqliteErrors::fromQuery(query.lastError());
-    else
-        result.value = query.next();
-    return result;
+    query.prepare(
+        QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(Database::quoted(StoredNames::answers)));
+    return yieldsRow(query);
 }
 
 StoreError SqliteStore::registerSubject(const Subject& subject)
@@ -170,46 +208,29 @@ StoreError SqliteStore::registerSubject(const Subject& subject)
 
 StoreError SqliteStore::saveParticulars(const Subject& subject)
 {
-    const QString code = SubjectCodeText(subject.code);
-    StoreError error;
-    QSqlDatabase db = SqliteErrors::openShared(mainFile(), &error);
-    if (!db.isOpen())
-        return error;
     // Every particular but the code, which stays the key.
-    const QStringList fields = StoredNames::subjectFields.mid(1);
     QVariantList values;
-    for (const QString& value : subjectValues(subject, code).mid(1))
+    for (const QString& value : subjectValues(subject, subject.code).mid(1))
         values << storedText(value);
-    values << code;
-    QSqlQuery query(db);
-    if (!run(query, updateByCode(fields, StoredNames::subjects), values))
-        return SqliteErrors::fromQuery(query.lastError());
-    return query.numRowsAffected() > 0 ? StoreError::none() : notFound(code);
+    return updateRow(mainFile(), StoredNames::subjects, StoredNames::subjectFields.mid(1), values,
+                     subject.code);
 }
 
 Stored<Subject> SqliteStore::subject(const QString& code)
 {
     Stored<Subject> result;
-    QSqlDatabase db = SqliteErrors::openShared(mainFile(), &result.error);
-    if (!db.isOpen())
+    const Stored<QStringList> row =
+        readRow(mainFile(), StoredNames::subjects, StoredNames::subjectFields, code);
+    result.error = row.error;
+    if (row.failed())
         return result;
-    QSqlQuery query(db);
-    if (!run(query, selectByCode(StoredNames::subjectFields, StoredNames::subjects),
-             {SubjectCodeText(code)})) {
-        result.error = SqliteErrors::fromQuery(query.lastError());
-        return result;
-    }
-    if (!query.next()) {
-        result.error = notFound(code);
-        return result;
-    }
     Subject& subject = result.value;
     QString* fields[] = {&subject.code,      &subject.firstName, &subject.lastName,
                          &subject.age,       &subject.sex,       &subject.maritalStatus,
                          &subject.education, &subject.date,      &subject.time,
                          &subject.group};
     for (int i = 0; i < int(std::size(fields)); ++i)
-        *fields[i] = query.value(i).toString();
+        *fields[i] = row.value.at(i);
     return result;
 }
 
@@ -243,23 +264,15 @@ StoreError SqliteStore::deleteSubject(const QString& code)
 Stored<Answers> SqliteStore::answers(const QString& code)
 {
     Stored<Answers> result;
-    QSqlDatabase db = SqliteErrors::openShared(mainFile(), &result.error);
-    if (!db.isOpen())
+    const Stored<QStringList> row =
+        readRow(mainFile(), StoredNames::answers, StoredNames::answerFields(), code);
+    result.error = row.error;
+    if (row.failed())
         return result;
-    QSqlQuery query(db);
-    if (!run(query, selectByCode(StoredNames::answerFields(), StoredNames::answers),
-             {SubjectCodeText(code)})) {
-        result.error = SqliteErrors::fromQuery(query.lastError());
-        return result;
-    }
-    if (!query.next()) {
-        result.error = notFound(code);
-        return result;
-    }
     // A field holding anything but a step (empty, or text from elsewhere) is unanswered.
     for (int item = 1; item <= Questionnaire::itemCount; ++item) {
         bool isNumber = false;
-        const int value = query.value(item - 1).toString().trimmed().toInt(&isNumber);
+        const int value = row.value.at(item - 1).trimmed().toInt(&isNumber);
         result.value.set(item, isNumber && value >= 1 && value <= Questionnaire::stepCount ? value : 0);
     }
     return result;
@@ -270,51 +283,27 @@ StoreError SqliteStore::saveAnswer(const QString& code, int item, int value)
     if (item < 1 || item > Questionnaire::itemCount || value < 0
         || value > Questionnaire::stepCount)
         return refusedValue(QStringLiteral("No answer %2 to item %1").arg(item).arg(value));
-    StoreError error;
-    QSqlDatabase db = SqliteErrors::openShared(mainFile(), &error);
-    if (!db.isOpen())
-        return error;
-    QSqlQuery query(db);
-    if (!run(query, updateByCode({QString::number(item)}, StoredNames::answers),
-             {value == 0 ? storedText(QString()) : QVariant(QString::number(value)),
-              SubjectCodeText(code)}))
-        return SqliteErrors::fromQuery(query.lastError());
-    return query.numRowsAffected() > 0 ? StoreError::none() : notFound(code);
+    return updateRow(mainFile(), StoredNames::answers, {QString::number(item)},
+                     {storedText(value == 0 ? QString() : QString::number(value))}, code);
 }
 
 Stored<Scores> SqliteStore::scores(const QString& code)
 {
     Stored<Scores> result;
-    QSqlDatabase db = SqliteErrors::openShared(mainFile(), &result.error);
-    if (!db.isOpen())
+    const Stored<QStringList> row =
+        readRow(mainFile(), StoredNames::subjects, StoredNames::scoreFields(), code);
+    result.error = row.error;
+    if (row.failed())
         return result;
-    QSqlQuery query(db);
-    if (!run(query, selectByCode(StoredNames::scoreFields(), StoredNames::subjects),
-             {SubjectCodeText(code)})) {
-        result.error = SqliteErrors::fromQuery(query.lastError());
-        return result;
-    }
-    if (!query.next()) {
-        result.error = notFound(code);
-        return result;
-    }
     for (int i = 0; i < Questionnaire::subscaleCount; ++i)
-        result.value.sums.at(i) = query.value(i).toString();
+        result.value.sums.at(i) = row.value.at(i);
     return result;
 }
 
 StoreError SqliteStore::storeScores(const QString& code, const Scores& scores)
 {
-    StoreError error;
-    QSqlDatabase db = SqliteErrors::openShared(mainFile(), &error);
-    if (!db.isOpen())
-        return error;
     QVariantList values;
     for (const QString& sum : scores.sums)
         values << storedText(sum);
-    values << SubjectCodeText(code);
-    QSqlQuery query(db);
-    if (!run(query, updateByCode(StoredNames::scoreFields(), StoredNames::subjects), values))
-        return SqliteErrors::fromQuery(query.lastError());
-    return query.numRowsAffected() > 0 ? StoreError::none() : notFound(code);
+    return updateRow(mainFile(), StoredNames::subjects, StoredNames::scoreFields(), values, code);
 }
