@@ -36,6 +36,9 @@ public:
     // Stores the subject and an empty answer row under its code, both or neither.
     // CodeInUse when another subject has the code.
     virtual StoreError registerSubject(const Subject& subject) = 0;
+    // Stores the edited particulars of the subject with the code (the code itself stays);
+    // NotFound when there is none.
+    virtual StoreError saveParticulars(const Subject& subject) = 0;
     // The subject with the code (letter case aside); NotFound when there is none.
     virtual Stored<Subject> subject(const QString& code) = 0;
     // Removes the subject with its answers and scores; NotFound when there is none.

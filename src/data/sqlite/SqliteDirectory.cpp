@@ -27,6 +27,12 @@ QString filterColumn(SubjectField field)
     return Database::quoted(StoredNames::subjectFields.at(9));
 }
 
+// The last failure on a connection of SQLite's own calls.
+StoreError lastError(sqlite3* db)
+{
+    return SqliteErrors::fromCode(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
 // A statement finalized on every way out.
 struct Statement
 {
@@ -62,11 +68,11 @@ StoreError SqliteStore::directoryPage(const SubjectFilter& filter, qint64 after,
     // SQLite reads a negative limit as none at all.
     if (limit <= 0)
         return StoreError::none();
-    QString error;
-    QSqlDatabase db = Database::connection(mainFile(), &error);
+    StoreError failure;
+    QSqlDatabase db = SqliteErrors::openShared(mainFile(), &failure);
     sqlite3* handle = db.isOpen() ? Database::nativeHandle(db) : nullptr;
     if (!handle)
-        return SqliteErrors::unreachable(error.isEmpty() ? mainFile() : error);
+        return failure.failed() ? failure : SqliteErrors::notOpened(mainFile());
 
     // Each page is its own short, finished read keyed on the last rowid handed over: no
     // statement stays open between pages, and rows stored meanwhile are seen by later pages.
@@ -83,11 +89,11 @@ StoreError SqliteStore::directoryPage(const SubjectFilter& filter, qint64 after,
     if (sqlite3_prepare_v2(handle, sqlText.constData(), int(sqlText.size()), &statement.handle,
                            nullptr)
         != SQLITE_OK)
-        return SqliteErrors::lastOf(handle);
+        return lastError(handle);
     const QByteArray value = filter.value.toUtf8();
     int parameter = 1;
     if (!filter.all && !bindValue(statement.handle, parameter++, value))
-        return SqliteErrors::lastOf(handle);
+        return lastError(handle);
     sqlite3_bind_int64(statement.handle, parameter++, after);
     sqlite3_bind_int(statement.handle, parameter, limit);
 
@@ -101,7 +107,7 @@ StoreError SqliteStore::directoryPage(const SubjectFilter& filter, qint64 after,
             *last = sqlite3_column_int64(statement.handle, 0);
     }
     if (result != SQLITE_DONE)
-        return SqliteErrors::lastOf(handle);
+        return lastError(handle);
     return StoreError::none();
 }
 
@@ -114,7 +120,7 @@ StoreError SqliteStore::exportRows(const SubjectFilter& filter,
     SqliteFile file(mainFile(), SQLITE_OPEN_READONLY, Database::busyTimeoutMs);
     sqlite3* db = file.handle();
     if (!db)
-        return SqliteErrors::of(file.resultCode(), file.errorText());
+        return SqliteErrors::fromCode(file.resultCode(), file.errorText());
     sqlite3_exec(db, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
 
     // The particulars and scores from the subject's row, the answers from its answer row; a
@@ -137,10 +143,10 @@ StoreError SqliteStore::exportRows(const SubjectFilter& filter,
     if (sqlite3_prepare_v2(db, sqlText.constData(), int(sqlText.size()), &statement.handle,
                            nullptr)
         != SQLITE_OK)
-        return SqliteErrors::lastOf(db);
+        return lastError(db);
     const QByteArray value = filter.value.toUtf8();
     if (!filter.all && !bindValue(statement.handle, 1, value))
-        return SqliteErrors::lastOf(db);
+        return lastError(db);
 
     // One list of cells, refilled for every row: the row's bytes go from the file to the
     // caller as they are, with no conversion and no allocation on the way.
@@ -154,6 +160,6 @@ StoreError SqliteStore::exportRows(const SubjectFilter& filter,
             return StoreError::none();
     }
     if (result != SQLITE_DONE)
-        return SqliteErrors::lastOf(db);
+        return lastError(db);
     return StoreError::none();
 }

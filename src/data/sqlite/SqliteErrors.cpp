@@ -1,49 +1,71 @@
 #include "SqliteErrors.h"
 
+#include "Database.h"
+
+#include <QSqlError>
+
 #include <sqlite3.h>
 
 namespace SqliteErrors {
 
-StoreError::Kind kindOf(int resultCode)
+namespace {
+
+// A unique index refused the row: in these tables only the subject code is kept unique.
+// Where only the primary code is given, SQLite's text tells a unique index from a trigger or
+// a NOT NULL column.
+bool isTakenKey(int resultCode, const QString& reason)
 {
+    if (resultCode == SQLITE_CONSTRAINT_UNIQUE || resultCode == SQLITE_CONSTRAINT_PRIMARYKEY)
+        return true;
+    return resultCode == SQLITE_CONSTRAINT && reason.contains(QLatin1String("UNIQUE"));
+}
+
+StoreError::Kind kindOf(int resultCode, const QString& reason)
+{
+    using Kind = StoreError::Kind;
+    if (isTakenKey(resultCode, reason))
+        return Kind::CodeInUse;
     switch (resultCode & 0xff) {
-    case SQLITE_OK:
-    case SQLITE_ROW:
-    case SQLITE_DONE:
-        return StoreError::Kind::None;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return StoreError::Kind::Busy;
+        return Kind::Busy;
     case SQLITE_FULL:
-        return StoreError::Kind::DiskFull;
+        return Kind::DiskFull;
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_AUTH:
-        return StoreError::Kind::ReadOnly;
+        return Kind::ReadOnly;
     case SQLITE_CANTOPEN:
-    case SQLITE_NOTADB:
-        return StoreError::Kind::Unreachable;
+        return Kind::Unreachable;
     default:
-        return StoreError::Kind::Other;
+        return Kind::Other;
     }
 }
 
-StoreError of(int resultCode, const QString& reason)
+} // namespace
+
+StoreError fromCode(int resultCode, const QString& reason)
 {
-    const StoreError::Kind kind = kindOf(resultCode);
-    // A failure is never reported as success, whatever code came with it.
-    return StoreError::of(kind == StoreError::Kind::None ? StoreError::Kind::Other : kind,
-                          resultCode, reason);
+    return StoreError::of(kindOf(resultCode, reason), resultCode, reason);
 }
 
-StoreError lastOf(sqlite3* db)
+StoreError fromQuery(const QSqlError& error)
 {
-    return of(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+    return fromCode(Database::resultCode(error), error.text());
 }
 
-StoreError unreachable(const QString& reason)
+StoreError notOpened(const QString& reason)
 {
     return StoreError::of(StoreError::Kind::Unreachable, SQLITE_CANTOPEN, reason);
+}
+
+QSqlDatabase openShared(const QString& filePath, StoreError* error)
+{
+    QString reason;
+    QSqlDatabase db = Database::connection(filePath, &reason);
+    if (!db.isOpen())
+        *error = notOpened(reason);
+    return db;
 }
 
 } // namespace SqliteErrors

@@ -2,19 +2,23 @@
 
 #include "StoreValues.h"
 
-struct sqlite3;
+#include <QString>
 
-// SQLite's failures as the store hands them back: the result code kept for the Persian
-// report, its kind for the windows that act on it.
+class QSqlDatabase;
+class QSqlError;
+
+// SQLite's failures as the store's errors: the kind the windows act on, with SQLite's result
+// code (which chooses the Persian explanation of the report) and its own words kept.
 namespace SqliteErrors {
 
-// The kind of failure a result code (plain or extended) stands for.
-StoreError::Kind kindOf(int resultCode);
-// A failure with SQLite's code and its own words.
-StoreError of(int resultCode, const QString& reason);
-// The last failure on a connection.
-StoreError lastOf(sqlite3* db);
-// A file that could not be opened at all (missing, or refused before SQLite had a say).
-StoreError unreachable(const QString& reason);
+// The error for a result code (extended or primary) and SQLite's text for it.
+StoreError fromCode(int resultCode, const QString& reason);
+// The error of a failed statement or transaction on the shared connection.
+StoreError fromQuery(const QSqlError& error);
+// A database file that could not be opened; `reason` says why.
+StoreError notOpened(const QString& reason);
+
+// The shared connection to a database file; when it cannot be opened, *error says why.
+QSqlDatabase openShared(const QString& filePath, StoreError* error);
 
 } // namespace SqliteErrors

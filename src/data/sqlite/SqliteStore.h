@@ -24,6 +24,7 @@ public:
     Stored<QString> proposeNextCode() override;
     Stored<bool> hasSubjects() override;
     StoreError registerSubject(const Subject& subject) override;
+    StoreError saveParticulars(const Subject& subject) override;
     Stored<Subject> subject(const QString& code) override;
     StoreError deleteSubject(const QString& code) override;
 
