@@ -6,7 +6,7 @@
 #include "DesktopServices.h"
 #include "PersianDate.h"
 #include "SkinnedWindow.h"
-#include "Store.h"
+#include "StoredTheme.h"
 #include "Twips.h"
 
 #include <QCloseEvent>
@@ -145,11 +145,7 @@ void Frmbackup::buildHelpPanel()
 void Frmbackup::formLoad()
 {
     Twips::move(this, 2340, 765);
-    // Settings that cannot be read leave the plain look.
-    const Stored<ClinicSettings> settings = m_context.store().clinicSettings();
-    SkinnedWindow::dress(Skin1, this,
-                         settings.failed() ? QString() : QString::number(settings.value.theme),
-                         m_context.programFolder());
+    SkinnedWindow::dress(Skin1, this, StoredTheme::read(m_context.store()), m_context.programFolder());
     Label2->setText(Backup::clockText(QTime::currentTime()));
     m_nameDate = PersianDate(QDate::currentDate(), 4);
     Label1->setText(m_nameDate);

@@ -12,6 +12,7 @@
 #include "SubjectCsv.h"
 #include "SubjectList.h"
 #include "SkinnedWindow.h"
+#include "StoredTheme.h"
 #include "Twips.h"
 
 #include <QCloseEvent>
@@ -206,11 +207,7 @@ void FrmCode::buildButtons()
 void FrmCode::formLoad()
 {
     Twips::move(this, 2340, 765);
-    // Settings that cannot be read leave the plain look.
-    const Stored<ClinicSettings> settings = m_context.store().clinicSettings();
-    SkinnedWindow::dress(Skin1, this,
-                         settings.failed() ? QString() : QString::number(settings.value.theme),
-                         m_context.programFolder());
+    SkinnedWindow::dress(Skin1, this, StoredTheme::read(m_context.store()), m_context.programFolder());
     // Every opening starts with the whole table in the grid and all boxes empty.
     readList([this] { Adodc2->reread(); }, {QString(), QString(), QString()});
 }

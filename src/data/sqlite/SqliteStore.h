@@ -51,6 +51,8 @@ public:
     Stored<QByteArray> logo() override;
     StoreError storeLogo(const QByteArray& bytes) override;
 
+    StoreError prepareLogo() override;
+
 private:
     QString mainFile() const;
     QString settingsFile() const;
