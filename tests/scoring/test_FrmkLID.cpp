@@ -319,7 +319,8 @@ void TestFrmkLID::tablePrintsEverySubjectWithLogoWhenSet()
     QVERIFY(!page.find("Section4", "Image4").first()->item.picture.isNull());
     cleanup();
 
-    window.Check1->setChecked(false);
+    // The switch is read when the table is printed.
+    ReportTestUtil::setLogoFlag(folder, false);
     window.Command3->click();
     QVERIFY(ResultReports::openPreviews().first()->page(0).find("Section4", "Image4").first()
                 ->item.picture.isNull());
