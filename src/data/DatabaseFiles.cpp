@@ -10,9 +10,10 @@
 #include "SqliteFile.h"
 #include "SqliteStatement.h"
 #include "ShippedQuestions.h"
-#include "StoredNames.h"
 
 #include "SingleInstance.h"
+#include "StoredNames.h"
+#include "StoredTheme.h"
 
 #include <QDir>
 #include <QFile>
@@ -198,7 +199,7 @@ QString checkOwnFile(const QString& path, DatabaseSchema::File kind,
                                                .toUtf8()
                                                .constData());
         if (row.next())
-            *themeRow = {row.text(0), row.text(1)};
+            *themeRow = {StoredTheme::fromText(row.text(0)), row.text(1)};
         else if (row.failed())
             return Database::describeFailure(row.resultCode());
     }

@@ -246,8 +246,8 @@ void FrmkLID::onLoad()
 {
     Twips::move(this, 2340, 765);
     const ResultReports::Letterhead letterhead = ResultReports::letterhead(m_context.store());
-    SkinnedWindow::dress(Skin1, this,
-                         letterhead.read ? QString::number(letterhead.clinic.theme) : QString(),
+    // The plain look when the settings cannot be read: a window opens whatever its skin.
+    SkinnedWindow::dress(Skin1, this, letterhead.read ? letterhead.clinic.theme : 0,
                          m_context.programFolder());
     Text13->setText(letterhead.clinic.name);
     Text16->setText(letterhead.clinic.address);

@@ -1,4 +1,5 @@
 #include "ResultReports.h"
+#include "Store.h"
 
 #include "AppContext.h"
 #include "ReportNames.h"

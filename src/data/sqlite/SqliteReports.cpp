@@ -1,6 +1,7 @@
 #include "SqliteStore.h"
 
 #include "Database.h"
+#include "SqliteErrors.h"
 #include "StoredNames.h"
 
 #include <QSqlDatabase>
@@ -28,23 +29,11 @@ QString filterField(SubjectField field)
     return StoredNames::code;
 }
 
-StoreError failure(int code, const QString& reason)
+// The last failure on the connection.
+StoreError lastError(sqlite3* db)
 {
-    using Kind = StoreError::Kind;
-    switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return StoreError::of(Kind::Busy, code, reason);
-    case SQLITE_FULL:
-        return StoreError::of(Kind::DiskFull, code, reason);
-    case SQLITE_READONLY:
-        return StoreError::of(Kind::ReadOnly, code, reason);
-    case SQLITE_CANTOPEN:
-    case SQLITE_NOTADB:
-        return StoreError::of(Kind::Unreachable, code, reason);
-    default:
-        return StoreError::of(Kind::Other, code, reason);
-    }
+    return SqliteErrors::fromCode(sqlite3_extended_errcode(db),
+                                  QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
 // The cell at `column` of the current row as text (empty for NULL).
@@ -66,27 +55,32 @@ StoreError SqliteStore::reportPage(const SubjectFilter& filter, qint64 after, in
                                    const std::function<void(const Subject&, const Scores&)>& row,
                                    qint64* last)
 {
-    QString error;
-    QSqlDatabase db = Database::connection(mainFile(), &error);
+    if (last)
+        *last = after;
+    if (limit <= 0) // SQLite reads a negative limit as none at all
+        return StoreError::none();
+    StoreError failure;
+    QSqlDatabase db = SqliteErrors::openShared(mainFile(), &failure);
     sqlite3* handle = db.isOpen() ? Database::nativeHandle(db) : nullptr;
     if (!handle)
-        return StoreError::of(StoreError::Kind::Unreachable, SQLITE_CANTOPEN, error);
+        return failure.failed() ? failure : SqliteErrors::notOpened(mainFile());
     // Stepped with SQLite's own calls on the shared connection: a long table is read cell by
     // cell without a variant made for each.
     QStringList columns{QStringLiteral("rowid")};
     for (const QString& field : StoredNames::subjectFields + StoredNames::scoreFields())
         columns << Database::quoted(field);
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE ")
-                      .arg(columns.join(QStringLiteral(", ")), Database::quoted(StoredNames::subjects));
+                      .arg(columns.join(QStringLiteral(", ")),
+                           Database::quoted(StoredNames::subjects));
     if (!filter.all)
         sql += Database::quoted(filterField(filter.field)) + QStringLiteral(" = ? AND ");
     sql += QStringLiteral("rowid > ? ORDER BY rowid LIMIT ?");
 
     sqlite3_stmt* statement = nullptr;
-    if (const int rc = sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &statement, nullptr);
-        rc != SQLITE_OK) {
+    if (sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &statement, nullptr)
+        != SQLITE_OK) {
         sqlite3_finalize(statement);
-        return failure(rc, QString::fromUtf8(sqlite3_errmsg(handle)));
+        return lastError(handle);
     }
     int parameter = 1;
     const QByteArray value = filter.value.toUtf8();
@@ -109,8 +103,7 @@ StoreError SqliteStore::reportPage(const SubjectFilter& filter, qint64 after, in
             *last = sqlite3_column_int64(statement, 0);
         row(subject, scores);
     }
-    const StoreError result =
-        rc == SQLITE_DONE ? StoreError::none() : failure(rc, QString::fromUtf8(sqlite3_errmsg(handle)));
+    const StoreError result = rc == SQLITE_DONE ? StoreError::none() : lastError(handle);
     sqlite3_finalize(statement);
     return result;
 }

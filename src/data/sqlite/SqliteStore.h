@@ -25,6 +25,7 @@ public:
     Stored<QString> proposeNextCode() override;
     Stored<bool> hasSubjects() override;
     StoreError registerSubject(const Subject& subject) override;
+    StoreError saveParticulars(const Subject& subject) override;
     Stored<Subject> subject(const QString& code) override;
     StoreError deleteSubject(const QString& code) override;
 
@@ -53,6 +54,8 @@ public:
 
     Stored<QByteArray> logo() override;
     StoreError storeLogo(const QByteArray& bytes) override;
+
+    StoreError prepareLogo() override;
 
 private:
     QString mainFile() const;
