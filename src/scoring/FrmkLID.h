@@ -3,7 +3,6 @@
 #include "Skin.h"
 #include "StoreValues.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QWidget>

@@ -1,5 +1,4 @@
 #include "ResultReports.h"
-#include "Store.h"
 
 #include "AppContext.h"
 #include "ReportNames.h"
@@ -26,8 +25,6 @@ Letterhead letterhead(Store& store)
     if (!settings.failed()) {
         letterhead.read = true;
         letterhead.clinic = settings.value;
-    } else {
-        letterhead.clinic.showLogo = false;
     }
     const Stored<QByteArray> logo = store.logo();
     if (!logo.failed() && !logo.value.isEmpty())

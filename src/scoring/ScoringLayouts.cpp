@@ -139,6 +139,7 @@ Report::Layout DataRPrint()
         {"Label17", {}, "txtneyaz", {}, 800, 645},
         {"Label18", {}, "txtself", {}, 0, 805},
     };
+    const int firstScoreColumn = int(columns.size());
     for (int i = 0; i < scoreColumns.size(); ++i) {
         Column column = scoreColumns.at(i);
         column.caption = Questionnaire::subscales().at(i).caption;
@@ -164,7 +165,7 @@ Report::Layout DataRPrint()
         const Column& c = columns[i];
         const int left = bounds[i + 1];
         const int width = bounds[i] - bounds[i + 1];
-        const bool subscale = i >= 7;
+        const bool subscale = i >= firstScoreColumn;
         Report::Font font;
         if (QLatin1String(c.heading) == QLatin1String("Label17"))
             font.pointSize = 9;
