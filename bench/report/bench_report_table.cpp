@@ -11,8 +11,8 @@
 #include "BenchSubjects.h"
 #include "Median.h"
 #include "PersianFonts.h"
-#include "RecordView.h"
 #include "ReportRenderer.h"
+#include "ResultReportRows.h"
 #include "ResultReports.h"
 #include "ScriptedDesktopServices.h"
 
@@ -39,12 +39,18 @@ namespace {
 Report::Page fullPage()
 {
     QList<QVariantMap> rows;
-    for (int i = 1; i <= 100; ++i)
-        rows.append({{"Code", QString::number(i)}, {"Group", "A"}, {"Sen", "30"},
-                     {"Jens", QStringLiteral("زن")}, {"Taahol", QStringLiteral("مجرد")},
-                     {"Tahsil", QStringLiteral("کارشناسي ارشد")}, {"eshgh", "40"},
-                     {"tajrobeh", "20"}, {"eedealnegari", "20"}, {"motazad", "15"},
-                     {"asanbini", "10"}, {"khoshbavari", "10"}});
+    Subject subject;
+    subject.group = QStringLiteral("A");
+    subject.age = QStringLiteral("30");
+    subject.sex = QStringLiteral("زن");
+    subject.maritalStatus = QStringLiteral("مجرد");
+    subject.education = QStringLiteral("کارشناسي ارشد");
+    Scores scores;
+    scores.sums = {"40", "20", "20", "15", "10", "10"};
+    for (int i = 1; i <= 100; ++i) {
+        subject.code = QString::number(i);
+        rows.append(StreamedTableRows::tableRow(subject, scores));
+    }
     const QString name = QStringLiteral("مرکز مشاوره");
     const Report::Document document =
         ResultReports::tableDocument(rows, &name, QStringLiteral("تهران"), QImage());
@@ -107,18 +113,19 @@ int child(const QString& kind, const QString& folder, int pages)
     } else if (kind == QLatin1String("loaded")) {
         ScriptedDesktopServices services;
         AppContext context(services, folder);
-        const QString name = ResultReports::clinicName(context);
-        RecordView view(context.mainDatabase(), QStringLiteral("IDE"));
-        view.open();
-        if (!Report::writePdf(ResultReports::tableDocument(view.rows(), &name,
-                                                           ResultReports::clinicAddress(context),
-                                                           QImage()),
+        const ResultReports::Letterhead clinic = ResultReports::letterhead(context.store());
+        const StreamedTableRows source(context.store(), SubjectFilter::everyone());
+        QList<QVariantMap> rows;
+        for (int i = 0; i < source.rowCount(); ++i)
+            rows << source.row(i);
+        if (!Report::writePdf(ResultReports::tableDocument(rows, &clinic.clinic.name,
+                                                           clinic.clinic.address, QImage()),
                               QDir(folder).filePath("table.pdf"), nullptr, &pages))
             return 1;
     } else {
         ScriptedDesktopServices services;
         AppContext context(services, folder);
-        if (!Report::writePdf(ResultReports::tableFor(context, {}, {}),
+        if (!Report::writePdf(ResultReports::tableFor(context, SubjectFilter::everyone()),
                               QDir(folder).filePath("table.pdf"), nullptr, &pages))
             return 1;
     }

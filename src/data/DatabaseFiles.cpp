@@ -43,6 +43,68 @@ QString quotedName(const QString& name)
     return QStringLiteral("«%1»").arg(name);
 }
 
+// A table or field name as SQL writes it: quoted when it is a keyword ("Group") or no plain
+// identifier (the answer fields "1", "2", ...).
+QString name(const QString& stored)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    const QByteArray utf8 = stored.toUtf8();
+    if (plain.match(stored).hasMatch()
+        && !sqlite3_keyword_check(utf8.constData(), int(utf8.size())))
+        return stored;
+    return QLatin1Char('"') + stored + QLatin1Char('"');
+}
+
+QString createIndex(const QString& kind, const QString& table, const QString& field)
+{
+    return QStringLiteral("CREATE %1 %2 ON %3 (%4)")
+        .arg(kind, name(table + QLatin1Char('_') + field), name(table), name(field));
+}
+
+// The tables and indexes of a new main file, named as StoredNames and the questionnaire say.
+// A subject's code is unique; it and the particulars the directory looks subjects up by
+// (first name, last name, group) compare without regard to letter case and are indexed.
+QStringList mainTableStatements()
+{
+    const QStringList& particulars = StoredNames::subjectFields;
+    const QString& code = StoredNames::code;
+    // In Subject's order: the first and last name second and third, the group last.
+    const QStringList lookedUp = {particulars.at(1), particulars.at(2), particulars.last()};
+    const QString codeColumn = name(code) + QStringLiteral(" TEXT NOT NULL COLLATE NOCASE");
+
+    QStringList subjectColumns{codeColumn};
+    for (const QString& field : particulars.mid(1))
+        subjectColumns << name(field)
+                              + (lookedUp.contains(field) ? QStringLiteral(" TEXT COLLATE NOCASE")
+                                                          : QStringLiteral(" TEXT"));
+    for (const QString& field : StoredNames::scoreFields())
+        subjectColumns << name(field) + QStringLiteral(" TEXT");
+    QStringList answerColumns{codeColumn};
+    for (const QString& field : StoredNames::answerFields())
+        answerColumns << name(field) + QStringLiteral(" TEXT");
+    const QString createTable = QStringLiteral("CREATE TABLE %1 (%2)");
+    const QString unique = QStringLiteral("UNIQUE INDEX");
+    const QString index = QStringLiteral("INDEX");
+
+    QStringList statements = {
+        QStringLiteral("CREATE TABLE %1 (%2 TEXT, %3 TEXT, %4 TEXT)")
+            .arg(name(StoredNames::clinic), name(StoredNames::theme),
+                 name(StoredNames::clinicName), name(StoredNames::clinicAddress)),
+        createTable.arg(name(StoredNames::subjects), subjectColumns.join(QStringLiteral(", "))),
+        createIndex(unique, StoredNames::subjects, code),
+    };
+    for (const QString& field : lookedUp)
+        statements << createIndex(index, StoredNames::subjects, field);
+    statements << createTable.arg(name(StoredNames::answers),
+                                  answerColumns.join(QStringLiteral(", ")))
+               << createIndex(unique, StoredNames::answers, code)
+               << QStringLiteral("CREATE TABLE %1 (%2 TEXT, %3 TEXT)")
+                      .arg(name(StoredNames::wordings), name(StoredNames::wordingItem),
+                           name(StoredNames::wordingText))
+               << createIndex(index, StoredNames::wordings, StoredNames::wordingItem);
+    return statements;
+}
+
 // Builds the file under a temporary name and moves it into place only when complete,
 // so a failed creation never leaves a half-made database behind.
 bool createFile(const QString& path, const QStringList& statements,
@@ -54,13 +116,14 @@ bool createFile(const QString& path, const QStringList& statements,
     return fault.isEmpty();
 }
 
-// True when a unique index covers exactly the column Code of a table.
+// True when a unique index covers exactly the code field of a table.
 bool hasUniqueCode(sqlite3* db, const QString& table)
 {
     SqliteStatement query(db, "SELECT count(*) FROM pragma_index_list(?) AS list "
                               "WHERE list.\"unique\" = 1 AND (SELECT group_concat(name) FROM "
-                              "pragma_index_info(list.name)) = 'Code' COLLATE NOCASE");
-    return query.bind(1, table) && query.next() && query.text(0).toInt() > 0;
+                              "pragma_index_info(list.name)) = ? COLLATE NOCASE");
+    return query.bind(1, table) && query.bind(2, StoredNames::code) && query.next()
+           && query.text(0).toInt() > 0;
 }
 
 QString checkFile(const QString& path, const QList<TableShape>& tables)
@@ -129,7 +192,12 @@ QString checkOwnFile(const QString& path, DatabaseSchema::File kind,
         return fault;
     removeDeadJournal(file.handle(), path);
     if (themeRow) {
-        SqliteStatement row(file.handle(), "SELECT TH, Name FROM Theme");
+        SqliteStatement row(file.handle(), QStringLiteral("SELECT %1, %2 FROM %3")
+                                               .arg(name(StoredNames::theme),
+                                                    name(StoredNames::clinicName),
+                                                    name(StoredNames::clinic))
+                                               .toUtf8()
+                                               .constData());
         if (row.next())
             *themeRow = {StoredTheme::fromText(row.text(0)), row.text(1)};
         else if (row.failed())
@@ -191,33 +259,18 @@ void removeOwnLeftovers(const AppContext& context)
 
 bool createMainDatabase(const QString& path, QString* error)
 {
-    QStringList answerColumns;
-    for (int item = 1; item <= 31; ++item)
-        answerColumns << QStringLiteral("\"%1\" TEXT").arg(item);
-    QStringList statements = {
-        QStringLiteral("CREATE TABLE Theme (TH TEXT, Name TEXT, Adress TEXT)"),
-        QStringLiteral("CREATE TABLE IDE (Code TEXT NOT NULL COLLATE NOCASE, "
-                       "FName TEXT COLLATE NOCASE, LName TEXT COLLATE NOCASE, Sen TEXT, Jens TEXT, "
-                       "Taahol TEXT, Tahsil TEXT, Date TEXT, Time TEXT, \"Group\" TEXT COLLATE NOCASE, "
-                       "eshgh TEXT, tajrobeh TEXT, eedealnegari TEXT, motazad TEXT, "
-                       "asanbini TEXT, khoshbavari TEXT)"),
-        QStringLiteral("CREATE UNIQUE INDEX IDE_Code ON IDE (Code)"),
-        QStringLiteral("CREATE INDEX IDE_FName ON IDE (FName)"),
-        QStringLiteral("CREATE INDEX IDE_LName ON IDE (LName)"),
-        QStringLiteral("CREATE INDEX IDE_Group ON IDE (\"Group\")"),
-        QStringLiteral("CREATE TABLE Answer (Code TEXT NOT NULL COLLATE NOCASE, %1)")
-            .arg(answerColumns.join(", ")),
-        QStringLiteral("CREATE UNIQUE INDEX Answer_Code ON Answer (Code)"),
-        QStringLiteral("CREATE TABLE QU (ID TEXT, QUs TEXT)"),
-        QStringLiteral("CREATE INDEX QU_ID ON QU (ID)"),
-        QStringLiteral("INSERT INTO Theme (TH, Name, Adress) VALUES ('1', '', '')"),
-    };
+    QStringList statements = mainTableStatements();
+    statements << QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES ('1', '', '')")
+                      .arg(name(StoredNames::clinic), name(StoredNames::theme),
+                           name(StoredNames::clinicName), name(StoredNames::clinicAddress));
     QList<QVariantList> bindings;
     for (int i = 0; i < statements.size(); ++i)
         bindings.append(QVariantList());
     const QStringList wordings = shippedQuestionWordings();
     for (int item = 1; item <= wordings.size(); ++item) {
-        statements << QStringLiteral("INSERT INTO QU (ID, QUs) VALUES (?, ?)");
+        statements << QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
+                          .arg(name(StoredNames::wordings), name(StoredNames::wordingItem),
+                               name(StoredNames::wordingText));
         bindings.append({QString::number(item), wordings.at(item - 1)});
     }
     statements += DatabaseSchema::creationTail(DatabaseSchema::File::Main);
@@ -226,9 +279,13 @@ bool createMainDatabase(const QString& path, QString* error)
 
 bool createSettingsDatabase(const QString& path, QString* error)
 {
+    const QString table = name(StoredNames::switches);
+    const QString logoSwitch = name(StoredNames::logoSwitch);
     return createFile(path,
-                      QStringList{QStringLiteral("CREATE TABLE Theme (check1 INTEGER)"),
-                                  QStringLiteral("INSERT INTO Theme (check1) VALUES (0)")}
+                      QStringList{QStringLiteral("CREATE TABLE %1 (%2 INTEGER)")
+                                      .arg(table, logoSwitch),
+                                  QStringLiteral("INSERT INTO %1 (%2) VALUES (0)")
+                                      .arg(table, logoSwitch)}
                           + DatabaseSchema::creationTail(DatabaseSchema::File::Settings),
                       {}, error);
 }
@@ -240,24 +297,19 @@ bool createLogoDatabase(const QString& path, QString* error)
 
 QList<TableShape> mainTables()
 {
-    QStringList answerColumns{QStringLiteral("Code")};
-    for (int item = 1; item <= 31; ++item)
-        answerColumns << QString::number(item);
     return {
-        {QStringLiteral("Theme"), {"TH", "Name", "Adress"}},
-        {QStringLiteral("IDE"),
-         {"Code", "FName", "LName", "Sen", "Jens", "Taahol", "Tahsil", "Date", "Time", "Group",
-          "eshgh", "tajrobeh", "eedealnegari", "motazad", "asanbini", "khoshbavari"},
-         true},
-        {QStringLiteral("Answer"), answerColumns, true},
-        {QStringLiteral("QU"), {"ID", "QUs"}},
+        {StoredNames::clinic,
+         {StoredNames::theme, StoredNames::clinicName, StoredNames::clinicAddress}},
+        {StoredNames::subjects, StoredNames::subjectFields + StoredNames::scoreFields(), true},
+        {StoredNames::answers, QStringList{StoredNames::code} + StoredNames::answerFields(), true},
+        {StoredNames::wordings, {StoredNames::wordingItem, StoredNames::wordingText}},
     };
 }
 
 QList<TableShape> settingsTables()
 {
     // The chart switch is added beside the logo switch when first stored.
-    return {{QStringLiteral("Theme"), {"check1"}, false, {StoredNames::chartSwitch}}};
+    return {{StoredNames::switches, {StoredNames::logoSwitch}, false, {StoredNames::chartSwitch}}};
 }
 
 QList<TableShape> logoTables()

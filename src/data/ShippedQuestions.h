@@ -2,5 +2,5 @@
 
 #include <QStringList>
 
-// The 31 question wordings a new main database starts with; the clinic edits them later.
+// The question wordings (one per item) a new main database starts with; the clinic edits them later.
 QStringList shippedQuestionWordings();

@@ -64,6 +64,14 @@ public:
     virtual StoreError exportRows(const SubjectFilter& filter,
                                   const std::function<bool(const ExportRow&)>& row) = 0;
 
+    // The printed result tables: up to `limit` subjects under the filter that come after
+    // `after` (0: from the start), each with its particulars and scores, in the order they
+    // were registered (positions as in directoryPage); *last gets the position of the last
+    // one handed over. A table of any length is printed a page at a time.
+    virtual StoreError reportPage(const SubjectFilter& filter, qint64 after, int limit,
+                                  const std::function<void(const Subject&, const Scores&)>& row,
+                                  qint64* last) = 0;
+
     // Clinic settings
     virtual Stored<ClinicSettings> clinicSettings() = 0;
     virtual StoreError saveTheme(int theme) = 0;

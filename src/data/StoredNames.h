@@ -39,7 +39,7 @@ inline QStringList scoreFields()
     return fields;
 }
 
-// The answer fields: the item numbers "1".."31".
+// The answer fields: the item numbers "1" up to Questionnaire::itemCount.
 inline QStringList answerFields()
 {
     QStringList fields;

@@ -318,7 +318,8 @@ void FrmCode::onCommand1Click()
     }
     // The group filter is the one in force while the group box has text: every other filter
     // empties it.
-    ResultReports::showTable(m_context, this, QStringLiteral("Group"), Combo3->currentText());
+    ResultReports::showTable(m_context, this,
+                             SubjectFilter::by(SubjectField::Group, Combo3->currentText()));
 }
 
 void FrmCode::onCommand7Click()

@@ -6,14 +6,14 @@
 #include "AsciiDigits.h"
 #include "DesktopServices.h"
 #include "Notice.h"
-#include "BoundRecordView.h"
 #include "ColonCaption.h"
 #include "ReportNames.h"
 #include "ResultReports.h"
+#include "Questionnaire.h"
 #include "Scoring.h"
+#include "Store.h"
 #include "ScoringTexts.h"
 #include "SkinnedWindow.h"
-#include "StoredTheme.h"
 #include "Twips.h"
 
 #include <QCheckBox>
@@ -71,15 +71,6 @@ FrmkLID::FrmkLID(AppContext& context, QWidget* parent)
     setWindowTitle(ScoringTexts::windowCaption());
     setFixedSize(Twips::toPixels(10110), Twips::toPixels(5700));
 
-    const QString main = m_context.mainDatabase();
-    Adodc1 = new BoundRecordView(main, QStringLiteral("Theme"), this);
-    Adodc2 = new BoundRecordView(main, QStringLiteral("Answer"), this);
-    Adodc3 = new BoundRecordView(main, QStringLiteral("IDE"), this);
-    Adodc4 = new BoundRecordView(main, QStringLiteral("Answer"), this);
-    Adodc5 = new BoundRecordView(main, QStringLiteral("IDE"), this);
-    Adodc13 = new BoundRecordView(m_context.settingsDatabase(), QStringLiteral("Theme"), this);
-    Adodc21 = new BoundRecordView(m_context.logoDatabase(), QStringLiteral("Test"), this);
-
     Text13 = hiddenBox(this, "Text13");
     Text16 = hiddenBox(this, "Text16");
     Text19 = hiddenBox(this, "Text19");
@@ -96,24 +87,6 @@ FrmkLID::FrmkLID(AppContext& context, QWidget* parent)
     buildButtons();
     buildResults();
     buildHelp();
-
-    Adodc1->bind(Text13, QStringLiteral("Name"));
-    Adodc1->bind(Text16, QStringLiteral("Adress"));
-    Adodc2->bind(Text19, QStringLiteral("Code"));
-    for (int n = 1; n <= 31; ++n)
-        Adodc2->bind(Txt3.at(n), QString::number(n));
-    const QList<QPair<QLineEdit*, const char*>> subject = {
-        {Text15, "Code"}, {Text3_3, "FName"}, {Text12, "LName"},  {Text10, "Jens"},
-        {Text6, "Sen"},   {Text11, "Taahol"}, {Text7, "Tahsil"}, {Text8, "Date"},
-        {Text9, "Time"}};
-    for (const auto& [box, field] : subject)
-        Adodc3->bind(box, QString::fromLatin1(field));
-    const QList<QLineEdit*> scores = scoreBoxes();
-    for (int i = 0; i < scores.size(); ++i)
-        Adodc5->bind(scores.at(i), Scoring::subscales().at(i).field);
-    Adodc5->bind(Text20, QStringLiteral("Code"));
-    Adodc13->bind(Check1, QStringLiteral("check1"));
-    Adodc21->bindPicture(Image2, QStringLiteral("Establishment_Logo"));
 
     connect(Command1, &QPushButton::clicked, this, &FrmkLID::onCommand1Click);
     connect(Command2, &QPushButton::clicked, this, &FrmkLID::onCommand2Click);
@@ -203,7 +176,7 @@ void FrmkLID::buildResults()
         box->setFont(scoreFont);
         box->setAlignment(Qt::AlignCenter);
         const int slotRight = 9495 - i * 1582;
-        QLabel* label = caption(Frame3, box, Scoring::subscales().at(i).caption);
+        QLabel* label = caption(Frame3, box, Questionnaire::subscales().at(i).caption);
         label->setAlignment(Qt::AlignCenter);
         label->setFont(QFont(QStringLiteral("B Nazanin"), 12, QFont::Bold));
         Twips::place(label, slotRight - 1532, 240, 1482, 480);
@@ -217,7 +190,7 @@ void FrmkLID::buildResults()
     Text29 = boxes[4];
     Text4 = boxes[5];
     // The answer holders lie below the frame's visible area.
-    for (int n = 0; n <= 31; ++n) {
+    for (int n = 0; n <= Questionnaire::itemCount; ++n) {
         auto* holder = new QLineEdit(Frame3);
         holder->setObjectName(QStringLiteral("Txt3(%1)").arg(n));
         holder->setAccessibleName(holder->objectName());
@@ -272,11 +245,55 @@ DesktopServices& FrmkLID::services() const
 void FrmkLID::onLoad()
 {
     Twips::move(this, 2340, 765);
-    for (RecordView* view : {Adodc1, Adodc2, Adodc3, Adodc4, Adodc5, Adodc13, Adodc21})
-        view->open();
-    SkinnedWindow::dress(Skin1, this, StoredTheme::read(m_context.store()), m_context.programFolder());
+    const ResultReports::Letterhead letterhead = ResultReports::letterhead(m_context.store());
+    // The plain look when the settings cannot be read: a window opens whatever its skin.
+    SkinnedWindow::dress(Skin1, this, letterhead.read ? letterhead.clinic.theme : 0,
+                         m_context.programFolder());
+    Text13->setText(letterhead.clinic.name);
+    Text16->setText(letterhead.clinic.address);
+    Check1->setChecked(letterhead.clinic.showLogo);
+    if (!letterhead.logo.isNull())
+        Image2->setPixmap(QPixmap::fromImage(letterhead.logo));
+    // Until a code is entered the subject frame shows the first registered subject.
+    QString first;
+    m_context.store().directoryPage(
+        SubjectFilter::everyone(), 0, 1,
+        [&first](const DirectoryRow& row) {
+            first = QString::fromUtf8(row.cells[0].data(), row.cells[0].size());
+        },
+        nullptr);
+    if (!first.isEmpty())
+        if (const Stored<Subject> subject = m_context.store().subject(first); !subject.failed())
+            showSubject(subject.value);
     Twips::place(Frame2, 1380, 225, 7635, 4935);
     Frame2->raise();
+}
+
+void FrmkLID::showSubject(const Subject& subject)
+{
+    m_subject = subject;
+    const QList<QPair<QLineEdit*, QString>> boxes = {
+        {Text15, subject.code},          {Text3_3, subject.firstName}, {Text12, subject.lastName},
+        {Text10, subject.sex},           {Text6, subject.age},
+        {Text11, subject.maritalStatus}, {Text7, subject.education},   {Text8, subject.date},
+        {Text9, subject.time}};
+    for (const auto& [box, text] : boxes)
+        box->setText(text);
+}
+
+Subject FrmkLID::shownSubject() const
+{
+    Subject shown = m_subject;
+    shown.code = Text15->text();
+    shown.firstName = Text3_3->text();
+    shown.lastName = Text12->text();
+    shown.sex = Text10->text();
+    shown.age = Text6->text();
+    shown.maritalStatus = Text11->text();
+    shown.education = Text7->text();
+    shown.date = Text8->text();
+    shown.time = Text9->text();
+    return shown;
 }
 
 void FrmkLID::onCommand1Click()
@@ -289,20 +306,33 @@ void FrmkLID::onCommand1Click()
         Notice(services(), this, ScoringTexts::noCode());
         return;
     }
-    const QString codeField = QStringLiteral("Code");
-    Adodc2->reread();
-    Adodc2->setFilter(codeField, code);
-    Adodc3->setFilter(codeField, code);
-    if (Adodc2->rowCount() == 0) {
+    Store& store = m_context.store();
+    const Stored<Answers> answers = store.answers(code);
+    const Stored<Subject> subject = store.subject(code);
+    // The subject frame shows the subject of the code entered (empty boxes when there is none).
+    showSubject(subject.failed() ? Subject() : subject.value);
+    const StoreError& unread = answers.failed() && answers.error.kind != StoreError::Kind::NotFound
+                                   ? answers.error
+                                   : subject.error;
+    if (unread.failed() && unread.kind != StoreError::Kind::NotFound) {
+        services().messageBox(this, unread.report(ScoringTexts::subjectNotRead()),
+                              ScoringTexts::errorTitle(), DesktopServices::Icon::Critical,
+                              DesktopServices::Buttons::Ok);
+        Frame3->hide();
+        return;
+    }
+    if (answers.failed()) {
         Notice(services(), this, ScoringTexts::noSubject());
         Frame3->hide();
         return;
     }
-    // The answers come from the answer row itself; the bound Txt3 boxes only show them.
-    QStringList answers;
-    for (int n = 1; n <= 31; ++n)
-        answers << Adodc2->text(QString::number(n));
-    const QString missing = Scoring::missingItemsList(answers);
+    // The answer holders show the answers being scored.
+    Text19->setText(code);
+    for (int item = 1; item <= Questionnaire::itemCount; ++item)
+        Txt3.at(item)->setText(answers.value.isAnswered(item)
+                                   ? QString::number(answers.value.at(item))
+                                   : QString());
+    const QString missing = Scoring::missingItemsList(answers.value);
     if (!missing.isEmpty()) {
         services().messageBox(this, Scoring::missingItemsMessage(missing),
                               ScoringTexts::errorTitle(), DesktopServices::Icon::Warning,
@@ -310,27 +340,25 @@ void FrmkLID::onCommand1Click()
         Frame3->hide();
         return;
     }
-    // Answers without a subject row have nowhere to store their scores.
-    if (Adodc3->rowCount() == 0) {
+    // Answers without a subject have nowhere to store their scores.
+    if (subject.failed()) {
         Notice(services(), this, ScoringTexts::noSubject());
         Frame3->hide();
         return;
     }
     Frame3->show();
-    Adodc3->setFilter(codeField, code);
-    Adodc5->setFilter(codeField, code);
+    m_scoredCode = code;
+    m_scores = Scoring::scores(answers.value);
     Text5->setText(code);
-    const QStringList sums = Scoring::scores(answers);
+    Text20->setText(code);
     const QList<QLineEdit*> boxes = scoreBoxes();
     for (int i = 0; i < boxes.size(); ++i)
-        boxes.at(i)->setText(sums.at(i));
-    for (int i = 0; i < boxes.size(); ++i)
-        Adodc5->setField(Scoring::subscales().at(i).field, boxes.at(i)->text().trimmed());
+        boxes.at(i)->setText(m_scores.sums.at(i));
     // A refused write is reported, never announced as stored.
-    if (!Adodc5->hasCurrent() || !Adodc5->commit()) {
-        services().messageBox(this, Adodc5->failureReport(ScoringTexts::scoresNotStored()),
-                              ScoringTexts::errorTitle(),
-                              DesktopServices::Icon::Critical, DesktopServices::Buttons::Ok);
+    if (const StoreError error = store.storeScores(code, m_scores); error.failed()) {
+        services().messageBox(this, error.report(ScoringTexts::scoresNotStored()),
+                              ScoringTexts::errorTitle(), DesktopServices::Icon::Critical,
+                              DesktopServices::Buttons::Ok);
         return;
     }
     Notice(services(), this, ScoringTexts::scoredNotice());
@@ -347,57 +375,28 @@ void FrmkLID::onCommand7Click()
     Frame2->hide();
 }
 
-QImage FrmkLID::logoPicture() const
-{
-    if (!Check1->isChecked())
-        return QImage();
-    const QPixmap picture = Image2->pixmap();
-    return picture.isNull() ? QImage() : picture.toImage();
-}
-
 void FrmkLID::onCommand3Click()
 {
-    const QString name = Text13->text();
-    Report::Document document =
-        ResultReports::tableDocument(ResultReports::tableRows(m_context, {}, {}), &name,
-                                     Text16->text(), logoPicture());
-    ReportNames::apply(document, ReportNames::allSubjects(QDate::currentDate()));
-    ResultReports::show(std::move(document), services());
+    ResultReports::showTable(m_context, this, SubjectFilter::everyone());
 }
 
 void FrmkLID::onCommand6Click()
 {
-    if (Text5->text().isEmpty()) {
+    if (m_scoredCode.isEmpty()) {
         Notice(services(), this, ScoringTexts::printFirst(), 2000);
         return;
     }
-    // The sheet never joins one subject's particulars to another's scores.
-    if (Text15->text().trimmed().compare(Text5->text().trimmed(), Qt::CaseInsensitive) != 0
-        || Text20->text().trimmed().compare(Text5->text().trimmed(), Qt::CaseInsensitive) != 0) {
+    // The sheet prints what the window shows, and never joins one subject's particulars to
+    // another's scores.
+    const Subject shown = shownSubject();
+    if (shown.code.trimmed().compare(m_scoredCode, Qt::CaseInsensitive) != 0) {
         services().messageBox(this, ScoringTexts::mixedSubjects(), ScoringTexts::errorTitle(),
                               DesktopServices::Icon::Warning, DesktopServices::Buttons::Ok);
         return;
     }
-    const QHash<QString, QString> values = {
-        {QStringLiteral("Label15"), Text15->text()},
-        // The sheet's "group" caption prints the subject's group.
-        {QStringLiteral("Label16"), Adodc3->text(QStringLiteral("Group"))},
-        {QStringLiteral("Label19"), Text6->text()},
-        {QStringLiteral("Label20"), Text10->text()},
-        {QStringLiteral("Label21"), Text11->text()},
-        {QStringLiteral("Label22"), Text7->text()},
-        {QStringLiteral("Label23"), Text2->text()},
-        {QStringLiteral("Label24"), Text17->text()},
-        {QStringLiteral("Label25"), Text23->text()},
-        {QStringLiteral("Label26"), Text26->text()},
-        {QStringLiteral("Label27"), Text29->text()},
-        {QStringLiteral("Label28"), Text4->text()},
-        {QStringLiteral("Label29"), Text16->text()},
-    };
-    ResultReports::show(
-        ResultReports::sheetDocument(m_context, values, Adodc1->rowCount(), logoPicture()),
-        services());
-    Adodc1->reread();
+    ResultReports::show(ResultReports::sheetDocument(m_context, {shown, m_scores},
+                                                     ResultReports::letterhead(m_context.store())),
+                        services());
 }
 
 void FrmkLID::onCommand4Click()

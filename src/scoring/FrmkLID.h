@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Skin.h"
+#include "StoreValues.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -15,7 +15,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class BoundRecordView;
 
 // The scoring window: scores a subject, shows the subject's data and six scores, prints the
 // results, shows a short help text and opens the manual and the training video. It replaces
@@ -26,37 +25,28 @@ class FrmkLID : public QWidget
 public:
     explicit FrmkLID(AppContext& context, QWidget* parent = nullptr);
 
-    // Record views, named after the window's data controls.
-    BoundRecordView* Adodc1;  // Theme: TH, Name, Adress; rows of the sheet
-    BoundRecordView* Adodc2;  // Answer: the answers being scored
-    BoundRecordView* Adodc3;  // IDE: the subject frame
-    BoundRecordView* Adodc4;  // Answer
-    BoundRecordView* Adodc5;  // IDE: the score boxes
-    BoundRecordView* Adodc13; // settings database Theme: the logo flag
-    BoundRecordView* Adodc21; // logo database Test: the logo
-
     Skin Skin1;
 
-    // Hidden boxes.
+    // Hidden controls: they show what the window holds and are never read back.
     QLineEdit* Text13; // clinic name
     QLineEdit* Text16; // clinic address
-    QLineEdit* Text19; // Answer.Code
-    QLineEdit* Text20; // IDE.Code of the score view
+    QLineEdit* Text19; // code of the answers shown in Txt3
+    QLineEdit* Text20; // code of the scores shown
     QLineEdit* Text5;  // code of the last subject scored here
-    QCheckBox* Check1; // logo flag
+    QCheckBox* Check1; // logo switch
     QLabel* Image2;    // the logo, outside the visible area
 
     // Subject frame.
     QFrame* Frame5;
-    QLineEdit* Text15; // Code
-    QLineEdit* Text3_3; // FName, objectName "Text3(3)"
-    QLineEdit* Text12; // LName
-    QLineEdit* Text10; // Jens
-    QLineEdit* Text6;  // Sen
-    QLineEdit* Text11; // Taahol
-    QLineEdit* Text7;  // Tahsil
-    QLineEdit* Text8;  // Date
-    QLineEdit* Text9;  // Time
+    QLineEdit* Text15; // code
+    QLineEdit* Text3_3; // first name, objectName "Text3(3)"
+    QLineEdit* Text12; // last name
+    QLineEdit* Text10; // sex
+    QLineEdit* Text6;  // age
+    QLineEdit* Text11; // marital status
+    QLineEdit* Text7;  // education
+    QLineEdit* Text8;  // date
+    QLineEdit* Text9;  // time
 
     // Buttons.
     QFrame* Frame1;
@@ -68,15 +58,16 @@ public:
     QPushButton* Command8;
     QPushButton* Command4;
 
-    // Results.
+    // Results: the score boxes in the subscales' order, and the answer holders Txt3(0) ..
+    // Txt3(itemCount) below the frame's visible area.
     QFrame* Frame3;
-    QLineEdit* Text2;  // eshgh
-    QLineEdit* Text17; // tajrobeh
-    QLineEdit* Text23; // eedealnegari
-    QLineEdit* Text26; // motazad
-    QLineEdit* Text29; // asanbini
-    QLineEdit* Text4;  // khoshbavari
-    QList<QLineEdit*> Txt3; // Txt3(0) .. Txt3(31)
+    QLineEdit* Text2;
+    QLineEdit* Text17;
+    QLineEdit* Text23;
+    QLineEdit* Text26;
+    QLineEdit* Text29;
+    QLineEdit* Text4;
+    QList<QLineEdit*> Txt3;
 
     // Help panel.
     QFrame* Frame2;
@@ -106,8 +97,14 @@ private:
     void buildButtons();
     void buildResults();
     void buildHelp();
-    QImage logoPicture() const;
+    // Shows a subject in the subject frame (empty boxes for none).
+    void showSubject(const Subject& subject);
+    // The subject as the frame shows it now: what the operator may have typed over it.
+    Subject shownSubject() const;
     DesktopServices& services() const;
 
     AppContext& m_context;
+    Subject m_subject;     // the subject of the subject frame
+    QString m_scoredCode;  // the last subject scored here (empty until one is)
+    Scores m_scores;       // its six scores, as stored
 };

@@ -1,14 +1,12 @@
 #include "ResultReports.h"
-#include "Store.h"
 
 #include "AppContext.h"
-#include "RecordView.h"
 #include "ReportNames.h"
 #include "ResultReportRows.h"
 #include "ReportPreview.h"
 #include "ScoreProfile.h"
-#include "Scoring.h"
 #include "ScoringLayouts.h"
+#include "Store.h"
 
 #include <QApplication>
 
@@ -18,15 +16,21 @@ namespace {
 const QString header = QStringLiteral("Section4");
 const QString detail = QStringLiteral("Section1");
 const QString reportFooter = QStringLiteral("Section5");
-
-QVariant firstRowField(const QString& file, const QString& table, const QString& field)
-{
-    RecordView view(file, table);
-    if (!view.open() || !view.hasCurrent())
-        return QVariant();
-    return view.field(field);
-}
 } // namespace
+
+Letterhead letterhead(Store& store)
+{
+    Letterhead letterhead;
+    const Stored<ClinicSettings> settings = store.clinicSettings();
+    if (!settings.failed()) {
+        letterhead.read = true;
+        letterhead.clinic = settings.value;
+    }
+    const Stored<QByteArray> logo = store.logo();
+    if (!logo.failed() && !logo.value.isEmpty())
+        letterhead.logo = QImage::fromData(logo.value);
+    return letterhead;
+}
 
 Report::Document tableDocument(const QList<QVariantMap>& rows, const QString* name,
                                const QString& address, const QImage& logo)
@@ -49,25 +53,39 @@ Report::Document tableDocument(std::shared_ptr<Report::RowSource> rows, const QS
     return document;
 }
 
-Report::Document sheetDocument(const AppContext& context, const QHash<QString, QString>& values,
-                               int sheetCount, const QImage& logo)
+Report::Document sheetDocument(const AppContext& context, const Sheet& sheet,
+                               const Letterhead& letterhead)
 {
     Report::Document document;
     document.layout = ScoringLayouts::DataR1(context.vendorHost(), context.shopHost());
-    for (auto it = values.begin(); it != values.end(); ++it)
-        document.layout.setCaption(detail, it.key(), it.value());
+    const Subject& subject = sheet.subject;
+    // The sheet's "group" caption prints the subject's group.
+    const QList<QPair<const char*, QString>> values = {
+        {"Label15", subject.code},          {"Label16", subject.group},
+        {"Label19", subject.age},           {"Label20", subject.sex},
+        {"Label21", subject.maritalStatus}, {"Label22", subject.education},
+        {"Label29", letterhead.clinic.address}};
+    for (const auto& [label, text] : values)
+        document.layout.setCaption(detail, QLatin1String(label), text);
+    for (int i = 0; i < int(sheet.scores.sums.size()); ++i)
+        document.layout.setCaption(detail, QStringLiteral("Label%1").arg(23 + i),
+                                   sheet.scores.sums[i]);
+    const QImage logo = letterhead.printedLogo();
     if (!logo.isNull())
         document.layout.setPicture(detail, QStringLiteral("Image4"), logo);
     // The profile under the sheet is drawn from the scores stored for the subject; one not
     // (validly) scored gets none, nor does any when the clinic has switched the chart off.
-    const auto scores =
-        ScoreProfile::storedScores(storedScores(context, values.value(QStringLiteral("Label15"))));
-    if (scores && context.store().clinicSettings().value.showChart)
-        ScoreProfile::addTo(document.layout.detail, *scores);
-    document.rows = std::make_shared<Report::ListRowSource>(
-        QList<QVariantMap>(qMax(0, sheetCount), QVariantMap()));
-    ReportNames::apply(document, ReportNames::sheet(values.value(QStringLiteral("Label15")),
-                                                    QDate::currentDate()));
+    if (letterhead.clinic.showChart && !subject.code.isEmpty()) {
+        const Stored<Scores> stored = context.store().scores(subject.code);
+        const auto scores = stored.failed()
+                                ? std::nullopt
+                                : ScoreProfile::storedScores(QStringList(stored.value.sums.begin(),
+                                                                         stored.value.sums.end()));
+        if (scores)
+            ScoreProfile::addTo(document.layout.detail, *scores);
+    }
+    document.rows = std::make_shared<Report::ListRowSource>(QList<QVariantMap>{QVariantMap()});
+    ReportNames::apply(document, ReportNames::sheet(subject.code, QDate::currentDate()));
     return document;
 }
 
@@ -89,82 +107,38 @@ QList<Report::Preview*> openPreviews()
     return previews;
 }
 
-std::shared_ptr<Report::RowSource> tableRows(const AppContext& context, const QString& filterField,
-                                             const QString& filterValue)
+std::shared_ptr<Report::RowSource> tableRows(Store& store, const SubjectFilter& filter)
 {
-    return std::make_shared<StreamedTableRows>(context.mainDatabase(), filterField, filterValue);
+    return std::make_shared<StreamedTableRows>(store, filter);
 }
 
-Report::Document tableFor(const AppContext& context, const QString& filterField,
-                          const QString& filterValue)
+Report::Document tableFor(const AppContext& context, const SubjectFilter& filter)
 {
-    std::shared_ptr<Report::RowSource> rows = tableRows(context, filterField, filterValue);
-    if (!filterField.isEmpty()) {
-        Report::Document document = tableDocument(rows, nullptr, clinicAddress(context), QImage());
-        ReportNames::apply(document, ReportNames::group(filterValue, QDate::currentDate()));
+    Store& store = context.store();
+    const Letterhead clinic = letterhead(store);
+    std::shared_ptr<Report::RowSource> rows = tableRows(store, filter);
+    if (!filter.all) {
+        Report::Document document =
+            tableDocument(rows, nullptr, clinic.clinic.address, QImage());
+        ReportNames::apply(document, ReportNames::group(filter.value, QDate::currentDate()));
         return document;
     }
-    const QString name = clinicName(context);
-    Report::Document document = tableDocument(rows, &name, clinicAddress(context),
-                                              logoFlag(context) ? storedLogo(context) : QImage());
+    Report::Document document =
+        tableDocument(rows, &clinic.clinic.name, clinic.clinic.address, clinic.printedLogo());
     ReportNames::apply(document, ReportNames::allSubjects(QDate::currentDate()));
     return document;
 }
 
-QList<Report::Page> tablePages(const AppContext& context, const QString& filterField,
-                               const QString& filterValue)
+QList<Report::Page> tablePages(const AppContext& context, const SubjectFilter& filter)
 {
-    const Report::Document document = tableFor(context, filterField, filterValue);
+    const Report::Document document = tableFor(context, filter);
     return Report::Paginator::paginate(document);
 }
 
-void showTable(AppContext& context, QWidget* owner, const QString& filterField,
-               const QString& filterValue)
+void showTable(AppContext& context, QWidget* owner, const SubjectFilter& filter)
 {
     Q_UNUSED(owner);
-    show(tableFor(context, filterField, filterValue), context.services());
-}
-
-QString clinicName(const AppContext& context)
-{
-    return firstRowField(context.mainDatabase(), QStringLiteral("Theme"), QStringLiteral("Name"))
-        .toString();
-}
-
-QString clinicAddress(const AppContext& context)
-{
-    return firstRowField(context.mainDatabase(), QStringLiteral("Theme"),
-                         QStringLiteral("Adress"))
-        .toString();
-}
-
-bool logoFlag(const AppContext& context)
-{
-    const QVariant value = firstRowField(context.settingsDatabase(), QStringLiteral("Theme"),
-                                         QStringLiteral("check1"));
-    const QString text = value.toString().trimmed();
-    return !text.isEmpty() && text != QLatin1String("0")
-           && text.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
-}
-
-QStringList storedScores(const AppContext& context, const QString& code)
-{
-    RecordView view(context.mainDatabase(), QStringLiteral("IDE"));
-    if (code.isEmpty() || !view.open() || !view.setFilter(QStringLiteral("Code"), code)
-        || !view.hasCurrent())
-        return {};
-    QStringList texts;
-    for (const Scoring::Subscale& subscale : Scoring::subscales())
-        texts << view.text(subscale.field);
-    return texts;
-}
-
-QImage storedLogo(const AppContext& context)
-{
-    const QByteArray bytes = firstRowField(context.logoDatabase(), QStringLiteral("Test"),
-                                           QStringLiteral("Establishment_Logo"))
-                                 .toByteArray();
-    return bytes.isEmpty() ? QImage() : QImage::fromData(bytes);
+    show(tableFor(context, filter), context.services());
 }
 
 } // namespace ResultReports

@@ -1,6 +1,6 @@
 #include "ScoreProfile.h"
 
-#include "Scoring.h"
+#include "Questionnaire.h"
 #include "ScoringTexts.h"
 
 #include <QtMath>
@@ -66,15 +66,15 @@ Report::Item text(const QString& name, const QString& caption, const QRect& plac
 
 std::optional<QList<int>> storedScores(const QStringList& texts)
 {
-    const QList<Scoring::Subscale>& subscales = Scoring::subscales();
+    const QList<Questionnaire::Subscale>& subscales = Questionnaire::subscales();
     if (texts.size() != subscales.size())
         return std::nullopt;
     QList<int> scores;
     for (int i = 0; i < subscales.size(); ++i) {
         bool ok = false;
         const int score = texts.at(i).trimmed().toInt(&ok);
-        const int items = int(subscales.at(i).items.size());
-        if (!ok || score < items || score > items * 7)
+        if (!ok || score < Questionnaire::lowestSum(subscales.at(i))
+            || score > Questionnaire::highestSum(subscales.at(i)))
             return std::nullopt;
         scores << score;
     }
@@ -83,14 +83,14 @@ std::optional<QList<int>> storedScores(const QStringList& texts)
 
 QList<Bar> bars(const QList<int>& scores, int top)
 {
-    const QList<Scoring::Subscale>& subscales = Scoring::subscales();
+    const QList<Questionnaire::Subscale>& subscales = Questionnaire::subscales();
     QList<Bar> out;
     for (int i = 0; i < subscales.size() && i < scores.size(); ++i) {
         Bar bar;
         bar.caption = subscales.at(i).caption;
         bar.score = scores.at(i);
-        bar.minimum = int(subscales.at(i).items.size());
-        bar.maximum = bar.minimum * 7;
+        bar.minimum = Questionnaire::lowestSum(subscales.at(i));
+        bar.maximum = Questionnaire::highestSum(subscales.at(i));
         const int rowTop = top + i * rowHeight;
         bar.captionRect = QRect(captionLeft, rowTop + trackTop - 100, captionRight - captionLeft,
                                 trackHeight + 200);
@@ -110,7 +110,8 @@ QList<Bar> bars(const QList<int>& scores, int top)
 
 int height()
 {
-    return gapAbove + barsTop + 6 * rowHeight + noteHeight + framePadding;
+    return gapAbove + barsTop + Questionnaire::subscaleCount * rowHeight + noteHeight
+           + framePadding;
 }
 
 void addTo(Report::Section& detail, const QList<int>& scores)
@@ -127,8 +128,8 @@ void addTo(Report::Section& detail, const QList<int>& scores)
                          {QStringLiteral("B Nazanin"), 12, true});
     const int top = frame.top() + barsTop;
     detail.items << text(QStringLiteral("ProfileNote"), ScoringTexts::profileNote(),
-                         QRect(border + 60, top + 6 * rowHeight, frameWidth - 2 * border - 120,
-                               noteHeight),
+                         QRect(border + 60, top + Questionnaire::subscaleCount * rowHeight,
+                               frameWidth - 2 * border - 120, noteHeight),
                          Qt::AlignHCenter | Qt::AlignVCenter,
                          {QStringLiteral("B Nazanin"), 9, false});
     const Report::Font captionFont; // the sheet's own captions' font

@@ -10,8 +10,8 @@
 #include <optional>
 
 // The score profile printed under the one-subject sheet: one horizontal bar per subscale,
-// read right to left. Each bar's track spans the subscale's possible range (items x 1 at its
-// right end, items x 7 at its left end); the filled part runs from the right end to the raw
+// read right to left. Each bar's track spans the subscale's possible range (its lowest sum at
+// its right end, its highest at its left end); the filled part runs from the right end to the raw
 // score, which is marked and printed with its number. The percent at the left is the mark's
 // place on the track: 0 % at the minimum, 100 % at the maximum. A title above the bars and a
 // one-line note under them say what the chart shows; a frame in the sheet's own style holds
@@ -22,8 +22,8 @@ struct Bar
 {
     QString caption; // the subscale's caption, as the scoring window shows it
     int score = 0;
-    int minimum = 0; // items x 1
-    int maximum = 0; // items x 7
+    int minimum = 0; // the subscale's lowest sum
+    int maximum = 0; // and its highest
     int percent = 0; // (score - minimum) / (maximum - minimum) as a percent, rounded
     QRect captionRect;
     QRect track;     // the whole range

@@ -5,19 +5,18 @@
 
 namespace Scoring {
 
-const QList<Subscale>& subscales()
+namespace {
+
+// The stored values as the answer texts they were: empty for an unanswered item.
+QStringList texts(const Answers& answers)
 {
-    static const QList<Subscale> table = {
-        {QStringLiteral("eshgh"), ScoringTexts::captionEshgh(), {2, 3, 6, 11, 17, 18, 25, 26, 29}},
-        {QStringLiteral("tajrobeh"), ScoringTexts::captionTajrobeh(), {4, 12, 19, 20, 21, 27}},
-        {QStringLiteral("eedealnegari"), ScoringTexts::captionEedealnegari(),
-         {5, 13, 14, 15, 22, 28}},
-        {QStringLiteral("motazad"), ScoringTexts::captionMotazad(), {8, 16, 24, 31}},
-        {QStringLiteral("asanbini"), ScoringTexts::captionAsanbini(), {7, 23, 30}},
-        {QStringLiteral("khoshbavari"), ScoringTexts::captionKhoshbavari(), {1, 9, 10}},
-    };
-    return table;
+    QStringList out;
+    for (int item = 1; item <= Questionnaire::itemCount; ++item)
+        out << (answers.isAnswered(item) ? QString::number(answers.at(item)) : QString());
+    return out;
 }
+
+} // namespace
 
 double answerValue(const QString& text)
 {
@@ -27,7 +26,7 @@ double answerValue(const QString& text)
 QString missingItemsList(const QStringList& answers)
 {
     QString list;
-    for (int item = 1; item <= 31; ++item)
+    for (int item = 1; item <= Questionnaire::itemCount; ++item)
         if (item > answers.size() || answers.at(item - 1).isEmpty())
             list += QLatin1Char(' ') + QString::number(item) + QStringLiteral("  ");
     return list;
@@ -47,6 +46,20 @@ QStringList scores(const QStringList& answers)
             sum += item <= answers.size() ? answerValue(answers.at(item - 1)) : 0;
         out << QString::number(sum, 'g', 15);
     }
+    return out;
+}
+
+QString missingItemsList(const Answers& answers)
+{
+    return missingItemsList(texts(answers));
+}
+
+Scores scores(const Answers& answers)
+{
+    const QStringList sums = scores(texts(answers));
+    Scores out;
+    for (int i = 0; i < int(out.sums.size()) && i < sums.size(); ++i)
+        out.sums[i] = sums.at(i);
     return out;
 }
 

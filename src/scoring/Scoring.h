@@ -1,21 +1,22 @@
 #pragma once
 
+#include "Questionnaire.h"
+#include "StoreValues.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-// The six subscale sums of the 31 keyed answers.
+// The six subscale sums of the keyed answers.
 namespace Scoring {
 
-struct Subscale
-{
-    QString field;   // score field of IDE
-    QString caption; // caption in the window and on the reports
-    QList<int> items;
-};
+using Subscale = Questionnaire::Subscale;
 
-// The six subscales in their printing order; every item 1..31 belongs to exactly one.
-const QList<Subscale>& subscales();
+// The subscales in their printing order, as the questionnaire defines them.
+inline const QList<Subscale>& subscales()
+{
+    return Questionnaire::subscales();
+}
 
 // The numeric value of a stored answer: its leading number, 0 for empty text.
 double answerValue(const QString& text);
@@ -28,5 +29,9 @@ QString missingItemsMessage(const QString& list);
 
 // The six sums, as decimal text, in the order of subscales().
 QStringList scores(const QStringList& answers);
+
+// The same for stored answers: the warning's list of their unanswered items, and their sums.
+QString missingItemsList(const Answers& answers);
+Scores scores(const Answers& answers);
 
 } // namespace Scoring

@@ -1,5 +1,6 @@
 #include "ScoringLayouts.h"
 
+#include "Questionnaire.h"
 #include "ScoringTexts.h"
 
 #include <QPainter>
@@ -9,6 +10,11 @@ using Report::Item;
 using Report::ItemKind;
 
 namespace ScoringLayouts {
+
+QString TableField::score(int subscale)
+{
+    return Questionnaire::subscales().at(subscale).field;
+}
 
 namespace {
 
@@ -111,25 +117,35 @@ Report::Layout DataRPrint()
         const char* heading;
         QString caption;
         const char* box;
-        const char* field;
+        QString field;
         int left;
         int width;
     };
-    const QList<Column> columns = {
-        {"Label5", ScoringTexts::headRow(), "Text1", "Code", 9008, 495},
-        {"Label2", ScoringTexts::headCode(), "txtCode", "Code", 8441, 480},
-        {"Label7", ScoringTexts::headGroup(), "txtGroup1", "Group", 7721, 690},
-        {"Label10", ScoringTexts::headAge(), "txtScore", "Sen", 7200, 474},
-        {"Label6", ScoringTexts::headSex(), "Text6", "Jens", 6528, 570},
-        {"Label4", ScoringTexts::headMarital(), "Text5", "Taahol", 5760, 675},
-        {"Label1", ScoringTexts::headEducation(), "Text4", "Tahsil", 4320, 1446},
-        {"Label8", ScoringTexts::captionEshgh(), "Text2", "eshgh", 3648, 570},
-        {"Label11", ScoringTexts::captionTajrobeh(), "txtBPosetive", "tajrobeh", 2912, 704},
-        {"Label12", ScoringTexts::captionEedealnegari(), "txtConterlo", "eedealnegari", 2208, 645},
-        {"Label13", ScoringTexts::captionMotazad(), "txtEtminan", "motazad", 1536, 645},
-        {"Label17", ScoringTexts::captionAsanbini(), "txtneyaz", "asanbini", 800, 645},
-        {"Label18", ScoringTexts::captionKhoshbavari(), "txtself", "khoshbavari", 0, 805},
+    QList<Column> columns = {
+        {"Label5", ScoringTexts::headRow(), "Text1", TableField::code, 9008, 495},
+        {"Label2", ScoringTexts::headCode(), "txtCode", TableField::code, 8441, 480},
+        {"Label7", ScoringTexts::headGroup(), "txtGroup1", TableField::group, 7721, 690},
+        {"Label10", ScoringTexts::headAge(), "txtScore", TableField::age, 7200, 474},
+        {"Label6", ScoringTexts::headSex(), "Text6", TableField::sex, 6528, 570},
+        {"Label4", ScoringTexts::headMarital(), "Text5", TableField::maritalStatus, 5760, 675},
+        {"Label1", ScoringTexts::headEducation(), "Text4", TableField::education, 4320, 1446},
     };
+    // The six score columns, in the subscales' order, under their captions.
+    const QList<Column> scoreColumns = {
+        {"Label8", {}, "Text2", {}, 3648, 570},
+        {"Label11", {}, "txtBPosetive", {}, 2912, 704},
+        {"Label12", {}, "txtConterlo", {}, 2208, 645},
+        {"Label13", {}, "txtEtminan", {}, 1536, 645},
+        {"Label17", {}, "txtneyaz", {}, 800, 645},
+        {"Label18", {}, "txtself", {}, 0, 805},
+    };
+    const int firstScoreColumn = int(columns.size());
+    for (int i = 0; i < scoreColumns.size(); ++i) {
+        Column column = scoreColumns.at(i);
+        column.caption = Questionnaire::subscales().at(i).caption;
+        column.field = TableField::score(i);
+        columns << column;
+    }
     const QList<int> bounds = {9513, 8946, 8379, 7725, 7167, 6474, 5760,
                                4266, 3594, 2826, 2154, 1474, 768,  0};
 
@@ -149,7 +165,7 @@ Report::Layout DataRPrint()
         const Column& c = columns[i];
         const int left = bounds[i + 1];
         const int width = bounds[i] - bounds[i + 1];
-        const bool subscale = i >= 7;
+        const bool subscale = i >= firstScoreColumn;
         Report::Font font;
         if (QLatin1String(c.heading) == QLatin1String("Label17"))
             font.pointSize = 9;
@@ -159,8 +175,7 @@ Report::Layout DataRPrint()
                                         192, width - 40, 465, font);
         heading.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
         pageHeader.items << heading;
-        Item value = field(QString::fromLatin1(c.box), QString::fromLatin1(c.field), c.left, 0,
-                           c.width, 378);
+        Item value = field(QString::fromLatin1(c.box), c.field, c.left, 0, c.width, 378);
         value.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
         value.wordWrap = false;
         detail.items << value;
@@ -213,6 +228,7 @@ Report::Layout DataR1(const QString& vendorAddress, const QString& shopAddress)
         const char* value;
         int valueLeft, valueTop, valueWidth;
     };
+    const QList<Questionnaire::Subscale>& subscales = Questionnaire::subscales();
     const QList<Pair> pairs = {
         {"Label2", ScoringTexts::headCode(), 5472, 1312, 237, "Label15", 4752, 1312, 669},
         {"Label7", ScoringTexts::headGroup(), 4176, 1312, 510, "Label16", 3600, 1312, 669},
@@ -220,12 +236,12 @@ Report::Layout DataR1(const QString& vendorAddress, const QString& shopAddress)
         {"Label6", ScoringTexts::headSex(), 2160, 1312, 465, "Label20", 1584, 1312, 669},
         {"Label4", ScoringTexts::headMarital(), 1152, 1312, 456, "Label21", 432, 1312, 813},
         {"Label3", ScoringTexts::headEducation(), 5040, 1888, 774, "Label22", 3024, 1888, 1965},
-        {"Label11", ScoringTexts::captionEshgh(), 4535, 2898, 1071, "Label23", 3654, 2898, 825},
-        {"Label13", ScoringTexts::captionTajrobeh(), 2331, 2898, 1110, "Label24", 1449, 2898, 825},
-        {"Label12", ScoringTexts::captionEedealnegari(), 4535, 3276, 1134, "Label25", 3672, 3321, 825},
-        {"Label17", ScoringTexts::captionMotazad(), 2268, 3339, 1125, "Label26", 1431, 3321, 825},
-        {"Label18", ScoringTexts::captionAsanbini(), 4535, 3779, 1020, "Label27", 3653, 3779, 825},
-        {"Label8", ScoringTexts::captionKhoshbavari(), 2313, 3699, 963, "Label28", 1449, 3699, 825},
+        {"Label11", subscales.at(0).caption, 4535, 2898, 1071, "Label23", 3654, 2898, 825},
+        {"Label13", subscales.at(1).caption, 2331, 2898, 1110, "Label24", 1449, 2898, 825},
+        {"Label12", subscales.at(2).caption, 4535, 3276, 1134, "Label25", 3672, 3321, 825},
+        {"Label17", subscales.at(3).caption, 2268, 3339, 1125, "Label26", 1431, 3321, 825},
+        {"Label18", subscales.at(4).caption, 4535, 3779, 1020, "Label27", 3653, 3779, 825},
+        {"Label8", subscales.at(5).caption, 2313, 3699, 963, "Label28", 1449, 3699, 825},
         {"Label9", ScoringTexts::sheetAddress(), 5228, 6236, 639, "Label29", 378, 6236, 4860},
     };
     for (int i = 0; i < pairs.size(); ++i) {

@@ -14,15 +14,12 @@ inline QString missingItems() { return QStringLiteral("شما به سوالات 
 // The refusal to print when the subject frame and the scores are of different subjects (a
 // selection that ended early leaves the old scores beside a new subject).
 inline QString mixedSubjects() { return QStringLiteral("اطلاعات نمايش داده شده مربوط به آزمودني نمره گذاري شده نيست. ابتدا روي انتخاب آزمودني کليک کرده و کد آزمودني را دوباره وارد کنيد"); }
+// A subject or its answers that could not be read (not: that are not stored): the first line
+// of the message.
+inline QString subjectNotRead() { return QStringLiteral("اطلاعات آزمودني خوانده نشد"); }
 // A refused write of the scores: the first line of the message.
 inline QString scoresNotStored() { return QStringLiteral("نمره ها ذخيره نشد"); }
 inline QString scoredNotice() { return QStringLiteral("اطلاعات با موفقيت محاسبه و ذخيره شد"); }
-inline QString captionEshgh() { return QStringLiteral("عشق باوري"); }
-inline QString captionTajrobeh() { return QStringLiteral("تجربه محوري"); }
-inline QString captionEedealnegari() { return QStringLiteral("ايده آل نگري"); }
-inline QString captionMotazad() { return QStringLiteral("متضاد جويي"); }
-inline QString captionAsanbini() { return QStringLiteral("آسان بيني"); }
-inline QString captionKhoshbavari() { return QStringLiteral("خوش باوري"); }
 inline QString tableTitle() { return QStringLiteral("گزارش نتيجه تست  مقياس نگرشهاي مربوط به انتخاب همسر"); }
 inline QString addressCaption() { return QStringLiteral(":آدرس"); }
 inline QString headRow() { return QStringLiteral("رديف"); }

@@ -16,11 +16,6 @@ int counterValue(const QString& counterText)
     return static_cast<int>(std::trunc(value));
 }
 
-bool isReversed(int item)
-{
-    return item == 16 || item == 24;
-}
-
 int keyedValue(int option, int item)
 {
     return isReversed(item) ? option : optionCount + 1 - option;

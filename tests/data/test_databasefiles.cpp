@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,6 +22,19 @@ QVariant scalar(const QString& file, const QString& sql)
     if (!query.exec(sql) || !query.next())
         return QVariant();
     return query.value(0);
+}
+
+// Every table and index of a file with the statement that made it, in the file's order.
+QStringList schema(const QString& file)
+{
+    QStringList out;
+    QSqlQuery query(Database::connection(file));
+    if (query.exec("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid"))
+        while (query.next())
+            out << QStringList{query.value(0).toString(), query.value(1).toString(),
+                               query.value(2).toString(), query.value(3).toString()}
+                       .join(" | ");
+    return out;
 }
 
 QByteArray contents(const QString& path)
@@ -57,6 +71,26 @@ private slots:
         const QByteArray before = contents(main);
         QCOMPARE(DatabaseFiles::prepare(context), QString());
         QCOMPARE(contents(main), before);
+    }
+
+    // New files are made with exactly the tables, columns, collations and indexes of the
+    // files release 2.2 made, statement for statement: a file of either opens with the other.
+    void newFilesHaveTheSchemaOfReleaseFiles()
+    {
+        QTemporaryDir dir;
+        ScriptedDesktopServices services;
+        AppContext context(services, dir.path());
+        QCOMPARE(DatabaseFiles::prepare(context), QString());
+        const QDir release(QFINDTESTDATA("release-2.2"));
+        QTemporaryDir copies; // the shipped files stay untouched
+        for (const QString& made :
+             {context.mainDatabase(), context.settingsDatabase(), context.logoDatabase()}) {
+            const QString shipped = QDir(copies.path()).filePath(QFileInfo(made).fileName());
+            QVERIFY(QFile::copy(release.filePath(QDir(dir.path()).relativeFilePath(made)), shipped));
+            QVERIFY(!schema(shipped).isEmpty());
+            QCOMPARE(schema(made), schema(shipped));
+            Database::close(shipped);
+        }
     }
 
     // A file found at start that is not this program's database, or differs from it in its

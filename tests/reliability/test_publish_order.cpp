@@ -40,7 +40,8 @@ int runWorker(const QStringList& args)
     } else if (kind == "pdf") { // pdf <program folder> <target>
         ScriptedDesktopServices services;
         const AppContext context(services, args.value(1));
-        if (!Report::writePdf(ResultReports::tableFor(context, {}, {}), args.value(2), &fault))
+        if (!Report::writePdf(ResultReports::tableFor(context, SubjectFilter::everyone()),
+                              args.value(2), &fault))
             fault += QStringLiteral(" (no PDF)");
     } else if (kind == "logo") { // logo <program folder>: the logo tool's retrieve button
         ScriptedDesktopServices services;

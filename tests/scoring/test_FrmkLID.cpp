@@ -29,6 +29,7 @@ class TestFrmkLID : public QObject
 private slots:
     void initTestCase() { PersianFonts::install(); }
     void cleanup();
+    void openingShowsTheFirstSubject();
     void scoringStoresTheSixSums_data();
     void scoringStoresTheSixSums();
     void scoringRefusesIncompleteAnswers();
@@ -94,6 +95,23 @@ void TestFrmkLID::cleanup()
 {
     for (Report::Preview* preview : ResultReports::openPreviews())
         delete preview;
+}
+
+// Until a code is entered the subject frame shows the first registered subject; the clinic's
+// settings are shown in the hidden controls the window keeps for them.
+void TestFrmkLID::openingShowsTheFirstSubject()
+{
+    TestProgramFolder folder;
+    folder.exec("UPDATE Theme SET Name = ?, Adress = ?", {"مرکز مشاوره", "شيراز"});
+    folder.addSubject("4", particulars("سارا", "A"));
+    folder.addSubject("2", particulars("مريم", "B"));
+    FrmkLID window(folder.context());
+    QCOMPARE(window.Text15->text(), QString("4"));
+    QCOMPARE(window.Text3_3->text(), QString("سارا"));
+    QCOMPARE(window.Text6->text(), QString("28"));
+    QCOMPARE(window.Text13->text(), QString("مرکز مشاوره"));
+    QCOMPARE(window.Text16->text(), QString("شيراز"));
+    QVERIFY(!window.Check1->isChecked());
 }
 
 void TestFrmkLID::scoringStoresTheSixSums_data()
@@ -319,7 +337,8 @@ void TestFrmkLID::tablePrintsEverySubjectWithLogoWhenSet()
     QVERIFY(!page.find("Section4", "Image4").first()->item.picture.isNull());
     cleanup();
 
-    window.Check1->setChecked(false);
+    // The switch is read when the table is printed.
+    ReportTestUtil::setLogoFlag(folder, false);
     window.Command3->click();
     QVERIFY(ResultReports::openPreviews().first()->page(0).find("Section4", "Image4").first()
                 ->item.picture.isNull());

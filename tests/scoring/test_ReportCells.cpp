@@ -91,16 +91,19 @@ Report::Document reportWith(TestProgramFolder& folder, const QString& report, in
         fields.insert(scoreFields[i], report == "sheet" ? QString::number(scores[i]) : value);
     folder.addSubject(value, fields);
     if (report == "all subjects")
-        return ResultReports::tableFor(folder.context(), {}, {});
+        return ResultReports::tableFor(folder.context(), SubjectFilter::everyone());
     if (report == "group")
-        return ResultReports::tableFor(folder.context(), "Group", value);
-    QHash<QString, QString> labels;
-    for (const char* name : {"Label15", "Label16", "Label19", "Label20", "Label21", "Label22",
-                             "Label29"})
-        labels.insert(QLatin1String(name), value);
+        return ResultReports::tableFor(folder.context(),
+                                       SubjectFilter::by(SubjectField::Group, value));
+    ResultReports::Sheet sheet;
+    for (QString* text : {&sheet.subject.code, &sheet.subject.group, &sheet.subject.age,
+                          &sheet.subject.sex, &sheet.subject.maritalStatus,
+                          &sheet.subject.education})
+        *text = value;
     for (int i = 0; i < scores.size(); ++i)
-        labels.insert(QStringLiteral("Label%1").arg(23 + i), QString::number(scores[i]));
-    return ResultReports::sheetDocument(folder.context(), labels, 1, RoundLogo::image());
+        sheet.scores.sums[i] = QString::number(scores[i]);
+    return ResultReports::sheetDocument(folder.context(), sheet,
+                                        ResultReports::letterhead(folder.context().store()));
 }
 
 } // namespace
@@ -170,10 +173,13 @@ private slots:
         QFETCH(QString, report);
         TestProgramFolder folder;
         const QImage logo = RoundLogo::image();
+        ResultReports::Letterhead letterhead;
+        letterhead.clinic.showLogo = true;
+        letterhead.logo = logo;
         Report::Document document =
             report == "table"
                 ? ResultReports::tableDocument(QList<QVariantMap>{}, nullptr, QString(), logo)
-                : ResultReports::sheetDocument(folder.context(), {}, 1, logo);
+                : ResultReports::sheetDocument(folder.context(), {}, letterhead);
         const Report::Page page = Report::Paginator::paginate(document).first();
         const QRect box = page.find(report == "table" ? "Section4" : "Section1", "Image4")
                               .first()->item.rect;

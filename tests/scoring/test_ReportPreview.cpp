@@ -134,7 +134,8 @@ private slots:
         TestProgramFolder folder;
         for (int i = 1; i <= 60; ++i)
             folder.addSubject(QString::number(i), {{"Group", QStringLiteral("الف")}});
-        ResultReports::showTable(folder.context(), nullptr, "Group", QStringLiteral("الف"));
+        ResultReports::showTable(folder.context(), nullptr,
+                                 SubjectFilter::by(SubjectField::Group, QStringLiteral("الف")));
         QCOMPARE(ResultReports::openPreviews().size(), 1);
         Report::Preview* preview = ResultReports::openPreviews().first();
         QCOMPARE(preview->windowTitle(), QStringLiteral("گزارش نتایج گروه «الف»"));
@@ -159,7 +160,7 @@ private slots:
     {
         TestProgramFolder folder;
         folder.addSubject("7");
-        ResultReports::showTable(folder.context(), nullptr, {}, {});
+        ResultReports::showTable(folder.context(), nullptr, SubjectFilter::everyone());
         Report::Preview* preview = ResultReports::openPreviews().first();
         QCOMPARE(preview->windowTitle(), QStringLiteral("گزارش نتایج همه آزمودنی‌ها"));
         preview->pdfButton->click(); // the dialog is cancelled: nothing is written
@@ -200,7 +201,7 @@ private slots:
         folder.services().queueFileName(typedWithoutExtension ? path.chopped(4) : path);
         if (answer >= 0)
             folder.services().queueAnswer(DesktopServices::Answer(answer));
-        ResultReports::showTable(folder.context(), nullptr, {}, {});
+        ResultReports::showTable(folder.context(), nullptr, SubjectFilter::everyone());
         ResultReports::openPreviews().first()->pdfButton->click();
 
         const auto questions = folder.services().callsOf(ScriptedDesktopServices::Kind::MessageBox);

@@ -13,6 +13,14 @@
 #include <QTest>
 
 using namespace ReportTestUtil;
+namespace TableField = ScoringLayouts::TableField;
+
+namespace {
+SubjectFilter groupOf(const QString& group)
+{
+    return SubjectFilter::by(SubjectField::Group, group);
+}
+} // namespace
 
 // The table of subjects and the sheet of one subject, as laid out on pages and as PDF.
 class TestResultReports : public QObject
@@ -38,7 +46,7 @@ void TestResultReports::tableListsEverySubjectWithRowNumbers()
     folder.addSubject("3", {{"Group", "A"}, {"Sen", "25"}}); // not scored yet
     folder.addSubject("12", {{"Group", "B"}, {"eshgh", "40"}});
 
-    const QList<Report::Page> pages = ResultReports::tablePages(folder.context(), {}, {});
+    const QList<Report::Page> pages = ResultReports::tablePages(folder.context(), SubjectFilter::everyone());
     QCOMPARE(pages.size(), 1);
     const QList<QStringList> rows = pages.first().detailRows();
     QCOMPARE(rows.size(), 3);
@@ -61,7 +69,7 @@ void TestResultReports::groupTableHasOnlyTheGroupAndNoNameOrLogo()
     folder.addSubject("3", {{"Group", "A"}});
     folder.addSubject("4", {{"Group", "O'Neil"}});
 
-    const QList<Report::Page> pages = ResultReports::tablePages(folder.context(), "Group", "A");
+    const QList<Report::Page> pages = ResultReports::tablePages(folder.context(), groupOf("A"));
     QCOMPARE(pages.size(), 1);
     const Report::Page& page = pages.first();
     QCOMPARE(page.texts("Section1", "txtCode"), (QStringList{"1", "3"}));
@@ -70,7 +78,7 @@ void TestResultReports::groupTableHasOnlyTheGroupAndNoNameOrLogo()
     QCOMPARE(page.texts("Section5", "Label14"), QStringList{"تهران، خيابان يک"});
     QVERIFY(page.find("Section4", "Image4").first()->item.picture.isNull());
     // A value with an apostrophe is just a value.
-    QCOMPARE(ResultReports::tablePages(folder.context(), "Group", "O'Neil").first()
+    QCOMPARE(ResultReports::tablePages(folder.context(), groupOf("O'Neil")).first()
                  .texts("Section1", "txtCode"),
              QStringList{"4"});
 }
@@ -96,7 +104,7 @@ void TestResultReports::logoFollowsFlagAndStoredPicture()
         storeLogo(folder);
     folder.exec("UPDATE Theme SET Name = ?", {"کلينيک"});
     folder.addSubject("1");
-    const QList<Report::Page> pages = ResultReports::tablePages(folder.context(), {}, {});
+    const QList<Report::Page> pages = ResultReports::tablePages(folder.context(), SubjectFilter::everyone());
     QCOMPARE(!pages.first().find("Section4", "Image4").first()->item.picture.isNull(), printed);
     QCOMPARE(pages.first().texts("Section4", "Label9"), QStringList{"کلينيک"});
 }
@@ -105,7 +113,7 @@ void TestResultReports::longTableBreaksOntoPagesWithHeaderOnEach()
 {
     QList<QVariantMap> rows;
     for (int i = 1; i <= 100; ++i)
-        rows.append({{"Code", QString::number(1000 + i)}, {"Group", "C"}});
+        rows.append({{TableField::code, QString::number(1000 + i)}, {TableField::group, "C"}});
     const QString name = "N";
     const Report::Document document = ResultReports::tableDocument(rows, &name, "addr", QImage());
     const QList<Report::Page> pages = Report::Paginator::paginate(document);
@@ -149,8 +157,7 @@ void TestResultReports::storedTableIsReadAPageAtATime()
 
     struct Case
     {
-        QString field;
-        QString value;
+        SubjectFilter filter;
         QStringList codes;
     };
     QStringList all, groupB;
@@ -159,9 +166,10 @@ void TestResultReports::storedTableIsReadAPageAtATime()
         if (i % 3 == 0)
             groupB << QString::number(i);
     }
-    for (const Case& c : {Case{{}, {}, all}, Case{"Group", "B", groupB}, Case{"Group", "Z", {}}}) {
+    for (const Case& c : {Case{SubjectFilter::everyone(), all}, Case{groupOf("B"), groupB},
+                         Case{groupOf("Z"), {}}}) {
         QStringList codes, numbers;
-        for (const Report::Page& page : ResultReports::tablePages(folder.context(), c.field, c.value)) {
+        for (const Report::Page& page : ResultReports::tablePages(folder.context(), c.filter)) {
             codes += page.texts("Section1", "txtCode");
             numbers += page.texts("Section1", "Text1");
         }
@@ -173,18 +181,18 @@ void TestResultReports::storedTableIsReadAPageAtATime()
 
     // Going back to an earlier row after the last one (the preview turning back a page), and a
     // row deleted after the table was counted: it prints empty, the others stay in place.
-    StreamedTableRows rows(folder.context().mainDatabase(), {}, {});
+    StreamedTableRows rows(folder.context().store(), SubjectFilter::everyone());
     QCOMPARE(rows.rowCount(), count);
-    QCOMPARE(rows.row(count - 1).value("Code").toString(), QString::number(count));
-    QCOMPARE(rows.row(3).value("Code").toString(), QString("4"));
-    QCOMPARE(rows.row(StreamedTableRows::pageRows + 1).value("Code").toString(),
+    QCOMPARE(rows.row(count - 1).value(TableField::code).toString(), QString::number(count));
+    QCOMPARE(rows.row(3).value(TableField::code).toString(), QString("4"));
+    QCOMPARE(rows.row(StreamedTableRows::pageRows + 1).value(TableField::code).toString(),
              QString::number(StreamedTableRows::pageRows + 2));
     folder.exec("DELETE FROM IDE WHERE Code = ?", {QString::number(count)});
-    StreamedTableRows shrinking(folder.context().mainDatabase(), {}, {});
+    StreamedTableRows shrinking(folder.context().store(), SubjectFilter::everyone());
     folder.exec("DELETE FROM IDE WHERE Code = '2'");
     QCOMPARE(shrinking.rowCount(), count - 1);
-    QCOMPARE(shrinking.row(0).value("Code").toString(), QString("1"));
-    QCOMPARE(shrinking.row(1).value("Code").toString(), QString("3"));
+    QCOMPARE(shrinking.row(0).value(TableField::code).toString(), QString("1"));
+    QCOMPARE(shrinking.row(1).value(TableField::code).toString(), QString("3"));
     QVERIFY(shrinking.row(count - 2).isEmpty());
     QVERIFY(shrinking.row(count + 5).isEmpty());
 }
@@ -194,7 +202,7 @@ void TestResultReports::previewShowsPagesAndClosesItself()
     TestProgramFolder folder;
     for (int i = 1; i <= 60; ++i)
         folder.addSubject(QString::number(i), {{"Group", "D"}});
-    ResultReports::showTable(folder.context(), nullptr, "Group", "D");
+    ResultReports::showTable(folder.context(), nullptr, groupOf("D"));
     QList<Report::Preview*> previews = ResultReports::openPreviews();
     QCOMPARE(previews.size(), 1);
     QPointer<Report::Preview> preview = previews.first();
@@ -231,21 +239,25 @@ void TestResultReports::pdfOfEachLayoutHoldsItsTexts()
     folder.addSubject("102", {{"FName", "علي"}, {"Group", "B"}});
 
     const QString tablePdf = QDir::temp().filePath("korvelind-DataRPrint.pdf");
-    QVERIFY(Report::writePdf(ResultReports::tableFor(folder.context(), {}, {}), tablePdf));
+    QVERIFY(Report::writePdf(ResultReports::tableFor(folder.context(), SubjectFilter::everyone()), tablePdf));
     const QString table = pdfText(tablePdf);
     QVERIFY2(table.contains(fold(ScoringTexts::headEducation())), qPrintable(table));
     QVERIFY(table.contains(fold("مرکز مشاوره آرامش")));
     QVERIFY(table.contains("101"));
 
-    const QHash<QString, QString> values = {
-        {"Label15", "101"}, {"Label16", "A"}, {"Label19", "27"}, {"Label20", "زن"},
-        {"Label21", "مجرد"}, {"Label22", "کارشناسي"}, {"Label23", "63"}, {"Label24", "42"},
-        {"Label25", "42"}, {"Label26", "16"}, {"Label27", "21"}, {"Label28", "21"},
-        {"Label29", "تهران، خيابان آزادي، پلاک ۱۲"}};
+    ResultReports::Sheet shown;
+    shown.subject.code = "101";
+    shown.subject.group = "A";
+    shown.subject.age = "27";
+    shown.subject.sex = "زن";
+    shown.subject.maritalStatus = "مجرد";
+    shown.subject.education = "کارشناسي";
+    shown.scores.sums = {"63", "42", "42", "16", "21", "21"};
     const QString sheetPdf = QDir::temp().filePath("korvelind-DataR1.pdf");
     int pages = 0;
-    QVERIFY(Report::writePdf(ResultReports::sheetDocument(folder.context(), values, 1,
-                                                          ResultReports::storedLogo(folder.context())),
+    const ResultReports::Letterhead letterhead =
+        ResultReports::letterhead(folder.context().store());
+    QVERIFY(Report::writePdf(ResultReports::sheetDocument(folder.context(), shown, letterhead),
                              sheetPdf, nullptr, &pages));
     QCOMPARE(pages, 1);
     const QString sheet = pdfText(sheetPdf);
@@ -253,12 +265,7 @@ void TestResultReports::pdfOfEachLayoutHoldsItsTexts()
     for (const QString& word : ScoringTexts::sheetTitle().split(' '))
         QVERIFY2(sheet.contains(fold(word)), qPrintable(sheet));
     QVERIFY(sheet.contains(fold("کارشناسي")));
-
-    // Two rows in the settings table print two sheets, one to a page.
-    QCOMPARE(Report::Paginator::paginate(
-                 ResultReports::sheetDocument(folder.context(), values, 2, QImage()))
-                 .size(),
-             2);
+    QVERIFY2(sheet.contains(fold("آزادي")), qPrintable(sheet)); // the clinic's address
 }
 
 QTEST_MAIN(TestResultReports)

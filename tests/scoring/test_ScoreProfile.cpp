@@ -6,7 +6,7 @@
 #include "ReportTestUtil.h"
 #include "ResultReports.h"
 #include "ScoreProfile.h"
-#include "Scoring.h"
+#include "Questionnaire.h"
 #include "Store.h"
 #include "ScoringTexts.h"
 
@@ -30,9 +30,16 @@ QVariantMap scoreFields(const QList<int>& scores)
     return map;
 }
 
-Report::Document sheetOf(TestProgramFolder& folder, const QString& code)
+// The sheet of a subject with the given code and shown scores.
+Report::Document sheetOf(TestProgramFolder& folder, const QString& code,
+                         const QStringList& shown = {})
 {
-    return ResultReports::sheetDocument(folder.context(), {{"Label15", code}}, 1, QImage());
+    ResultReports::Sheet sheet;
+    sheet.subject.code = code;
+    for (int i = 0; i < shown.size(); ++i)
+        sheet.scores.sums[i] = shown[i];
+    return ResultReports::sheetDocument(folder.context(), sheet,
+                                        ResultReports::letterhead(folder.context().store()));
 }
 
 } // namespace
@@ -97,7 +104,7 @@ void TestScoreProfile::barLengthsFollowTheScores()
         QCOMPARE(page.texts("Section1", "ProfilePercent" + n),
                  QStringList{QString::number(percents[i]) + "%"});
         QCOMPARE(page.texts("Section1", "ProfileCaption" + n),
-                 QStringList{Scoring::subscales().at(i).caption});
+                 QStringList{Questionnaire::subscales().at(i).caption});
         // The range numbers are printed at 8 pt or more.
         for (const char* range : {"ProfileMin", "ProfileMax"})
             QVERIFY(page.find("Section1", range + n).first()->item.font.pointSize >= 8);
@@ -145,9 +152,7 @@ void TestScoreProfile::onlyValidStoredScoresGetAChart()
     folder.addSubject("8", stored);
     folder.addSubject("9");
     const Report::Document withScores = sheetOf(folder, "8");
-    QHash<QString, QString> shown = {{"Label15", "9"}, {"Label23", "40"}, {"Label24", "20"}};
-    const Report::Document plain =
-        ResultReports::sheetDocument(folder.context(), shown, 1, QImage());
+    const Report::Document plain = sheetOf(folder, "9", {"40", "20"});
     QCOMPARE(plain.layout.detail.height, 7620);
     QVERIFY(!plain.layout.detail.item("ProfileFill1"));
 
@@ -173,7 +178,7 @@ void TestScoreProfile::pdfHoldsTheProfile()
                  && !text.contains("57%") && !text.contains("14%"),
              qPrintable(text));
     // Every caption is printed twice: once beside its score on the sheet, once by its bar.
-    for (const Scoring::Subscale& subscale : Scoring::subscales())
+    for (const Questionnaire::Subscale& subscale : Questionnaire::subscales())
         QVERIFY2(text.count(fold(subscale.caption)) == 2,
                  qPrintable(subscale.caption + "\n" + text));
     if (qEnvironmentVariableIsSet("KORVELIND_KEEP_PDF"))

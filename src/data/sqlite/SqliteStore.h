@@ -11,7 +11,8 @@ class AppContext;
 //
 // The operations are kept in files by what they serve: SqliteStore.cpp (start, connections,
 // errors), SqliteSubjects.cpp (subjects, answers, scores), SqliteDirectory.cpp (paging and
-// export), SqliteSettings.cpp (clinic settings, wordings, logo).
+// export), SqliteReports.cpp (the result tables' pages), SqliteSettings.cpp (clinic settings,
+// wordings, logo).
 class SqliteStore : public Store
 {
 public:
@@ -38,6 +39,9 @@ public:
                              qint64* last) override;
     StoreError exportRows(const SubjectFilter& filter,
                           const std::function<bool(const ExportRow&)>& row) override;
+    StoreError reportPage(const SubjectFilter& filter, qint64 after, int limit,
+                          const std::function<void(const Subject&, const Scores&)>& row,
+                          qint64* last) override;
 
     Stored<ClinicSettings> clinicSettings() override;
     StoreError saveTheme(int theme) override;
