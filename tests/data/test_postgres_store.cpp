@@ -190,15 +190,28 @@ private slots:
         SeatSettings seatSettings = seat();
         PostgresStore store(database.uri(), seatSettings);
         QCOMPARE(store.createTables(), QString());
-        QCOMPARE(database.exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM "
-                                              "pg_stat_activity WHERE datname = '%1' AND pid <> "
-                                              "pg_backend_pid()").arg(database.name())),
+        QVERIFY(!store.hasSubjects().failed());
+        // The server ends the idle session (as on a restart) and has gone when this returns.
+        const QString endSessions =
+            QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE "
+                           "datname = '%1' AND pid <> pg_backend_pid()")
+                .arg(database.name());
+        QCOMPARE(database.exec(endSessions), QString());
+        const Stored<bool> after = store.hasSubjects();
+        QVERIFY2(!after.failed(), qPrintable(after.error.reason));
+
+        // Ended in the middle of a statement: that one fails as unreachable, without the
+        // connection string, and the next one works again.
+        QCOMPARE(database.exec("CREATE FUNCTION end_me() RETURNS trigger LANGUAGE plpgsql AS "
+                               "$$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); "
+                               "RETURN NEW; END $$; CREATE TRIGGER ended BEFORE UPDATE ON "
+                               "\"Theme\" FOR EACH ROW EXECUTE FUNCTION end_me()"),
                  QString());
-        const Stored<bool> lost = store.hasSubjects();
-        QCOMPARE(lost.error.kind, StoreError::Kind::Unreachable);
-        QVERIFY(!lost.error.reason.contains(PostgresTestServer::uri(database.name())));
-        const Stored<bool> again = store.hasSubjects();
-        QVERIFY2(!again.failed(), qPrintable(again.error.reason));
+        const StoreError lost = store.saveClinicDetails(QStringLiteral("x"), QString());
+        QCOMPARE(lost.kind, StoreError::Kind::Unreachable);
+        QCOMPARE(database.exec("DROP TRIGGER ended ON \"Theme\""), QString());
+        QVERIFY(!lost.reason.contains(database.uri()));
+        QVERIFY(!store.hasSubjects().failed());
     }
 
     void theExportReadsCopysEscapesBack()

@@ -111,7 +111,11 @@ QString PostgresStore::cleaned(const QString& message) const
 
 pg_conn* PostgresStore::connection(StoreError* error)
 {
-    if (m_conn && PQstatus(m_conn) == CONNECTION_OK)
+    // Reading what the server sent while the connection was idle notices one it closed (a
+    // restart, a dropped session), so the operation goes to a new connection instead of failing.
+    // (The second read meets the end of a connection whose last words the first one took.)
+    if (m_conn && PQconsumeInput(m_conn) && PQconsumeInput(m_conn)
+        && PQstatus(m_conn) == CONNECTION_OK)
         return m_conn;
     reconnect();
 
