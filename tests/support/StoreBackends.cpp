@@ -3,6 +3,7 @@
 #include "PostgresStore.h"
 #include "PostgresTestServer.h"
 #include "SeatSettings.h"
+#include "StoredNames.h"
 #include "TestProgramFolder.h"
 
 #include <QTemporaryDir>
@@ -79,10 +80,14 @@ public:
             PostgresTestServer::uri(QStringLiteral("postgres")));
         if (!done(m_diskTurn->exec(QStringLiteral("SELECT pg_advisory_lock(7510420)"))))
             return false;
-        QString move;
-        for (const char* table : {"IDE", "Answer", "Theme", "QU", "Test"})
-            move += QStringLiteral("ALTER TABLE \"%1\" SET TABLESPACE korv_small; ")
-                        .arg(QLatin1String(table));
+        // Every table and index moves; the subjects' texts are kept apart and uncompressed,
+        // so a long one needs new pages, as a large write needs a new page of a file.
+        QString move = QStringLiteral("ALTER TABLE ALL IN TABLESPACE pg_default SET TABLESPACE "
+                                      "korv_small; ALTER INDEX ALL IN TABLESPACE pg_default SET "
+                                      "TABLESPACE korv_small; ");
+        for (const QString& field : StoredNames::subjectFields + StoredNames::scoreFields())
+            move += QStringLiteral("ALTER TABLE \"IDE\" ALTER \"%1\" SET STORAGE EXTERNAL; ")
+                        .arg(field);
         if (!done(m_database.exec(move
                                   + QStringLiteral("CREATE TABLE filler (b text) TABLESPACE korv_small; "
                                                    "ALTER TABLE filler ALTER b SET STORAGE PLAIN"))))

@@ -43,8 +43,9 @@ Stored<QString> PostgresStore::proposeNextCode()
 
 Stored<bool> PostgresStore::hasSubjects()
 {
+    // The answer row is what a test run needs; every subject has one.
     static const QByteArray statement =
-        sql(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(quoted(StoredNames::subjects)));
+        sql(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(quoted(StoredNames::answers)));
     Stored<bool> any;
     Result result;
     any.error = run(statement, {}, &result);
@@ -133,7 +134,7 @@ Stored<Answers> PostgresStore::answers(const QString& code)
 StoreError PostgresStore::saveAnswer(const QString& code, int item, int value)
 {
     using namespace StoredNames;
-    if (item < 1 || item > Questionnaire::itemCount)
+    if (item < 1 || item > Questionnaire::itemCount || value < 0 || value > Questionnaire::stepCount)
         return StoreError::of(StoreError::Kind::Other);
     const QByteArray statement =
         sql(QStringLiteral("UPDATE %1 SET %2 = $2 WHERE %3")
