@@ -6,6 +6,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <vector>
@@ -106,6 +107,12 @@ QString PostgresStore::cleaned(const QString& message) const
         PQconninfoFree(options);
     }
     PQfreemem(parseError);
+    // The user and password of any URI quoted, even of one libpq could not read.
+    static const QRegularExpression userInfo(QStringLiteral("(postgres(?:ql)?://)[^@\\s/]*@"));
+    text.replace(userInfo, QStringLiteral("\\1…@"));
+    // A password given for this session alone.
+    if (const QString given = qEnvironmentVariable("PGPASSWORD"); !given.isEmpty())
+        text.replace(given, QStringLiteral("…"));
     return text;
 }
 
