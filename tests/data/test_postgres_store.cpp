@@ -34,6 +34,21 @@ QString snapshot(ScratchDatabase& database)
         "::text), ',' ORDER BY tablename) FROM pg_tables WHERE schemaname = 'public'), '')");
 }
 
+// A database of its own with this program's tables, and a store on it.
+struct TablesMade
+{
+    explicit TablesMade(const QString& seatFile)
+        : seat(seatFile), store(database.uri(), seat), fault(database.error())
+    {
+        if (fault.isEmpty())
+            fault = store.createTables();
+    }
+    ScratchDatabase database;
+    SeatSettings seat;
+    PostgresStore store;
+    QString fault;
+};
+
 } // namespace
 
 class PostgresStoreTest : public QObject
@@ -42,7 +57,7 @@ class PostgresStoreTest : public QObject
 
     QTemporaryDir m_seatFolder;
 
-    SeatSettings seat() { return SeatSettings(m_seatFolder.filePath("seat.conf")); }
+    QString seatFile() const { return m_seatFolder.filePath("seat.conf"); }
 
 private slots:
     void initTestCase()
@@ -90,7 +105,7 @@ private slots:
         QFETCH(QString, expected);
         ScratchDatabase database;
         QVERIFY2(database.error().isEmpty(), qPrintable(database.error()));
-        SeatSettings seatSettings = seat();
+        SeatSettings seatSettings(seatFile());
         if (uri.isEmpty()) {
             uri = database.uri();
             // Faults in our own tables are arranged on tables made as for a clinic.
@@ -113,11 +128,10 @@ private slots:
 
     void tablesAreMadeOnceAndKeepWhatTheClinicChanged()
     {
-        ScratchDatabase database;
-        QVERIFY2(database.error().isEmpty(), qPrintable(database.error()));
-        SeatSettings seatSettings = seat();
-        PostgresStore store(database.uri(), seatSettings);
-        QCOMPARE(store.createTables(), QString());
+        TablesMade made(seatFile());
+        QCOMPARE(made.fault, QString());
+        ScratchDatabase& database = made.database;
+        PostgresStore& store = made.store;
         QCOMPARE(store.prepare(), QString());
         const Stored<QStringList> shipped = store.questionWordings();
         QVERIFY(!shipped.failed());
@@ -143,10 +157,10 @@ private slots:
 
     void codesAreUniqueRegardlessOfLetterCase()
     {
-        ScratchDatabase database;
-        SeatSettings seatSettings = seat();
-        PostgresStore store(database.uri(), seatSettings);
-        QCOMPARE(store.createTables(), QString());
+        TablesMade made(seatFile());
+        QCOMPARE(made.fault, QString());
+        ScratchDatabase& database = made.database;
+        PostgresStore& store = made.store;
         Subject subject;
         subject.code = QStringLiteral("ab7");
         QVERIFY(!store.registerSubject(subject).failed());
@@ -165,10 +179,10 @@ private slots:
 
     void serverErrorsBecomeTheStoresKinds()
     {
-        ScratchDatabase database;
-        SeatSettings seatSettings = seat();
-        PostgresStore store(database.uri(), seatSettings);
-        QCOMPARE(store.createTables(), QString());
+        TablesMade made(seatFile());
+        QCOMPARE(made.fault, QString());
+        ScratchDatabase& database = made.database;
+        PostgresStore& store = made.store;
         {
             // Another seat holds the table: the wait ends with "busy", not a frozen window.
             Session other(database.uri());
@@ -186,10 +200,10 @@ private slots:
 
     void aLostConnectionIsOpenedAnewByTheNextOperation()
     {
-        ScratchDatabase database;
-        SeatSettings seatSettings = seat();
-        PostgresStore store(database.uri(), seatSettings);
-        QCOMPARE(store.createTables(), QString());
+        TablesMade made(seatFile());
+        QCOMPARE(made.fault, QString());
+        ScratchDatabase& database = made.database;
+        PostgresStore& store = made.store;
         QVERIFY(!store.hasSubjects().failed());
         // The server ends the idle session (as on a restart) and has gone when this returns.
         const QString endSessions =
@@ -216,10 +230,9 @@ private slots:
 
     void theExportReadsCopysEscapesBack()
     {
-        ScratchDatabase database;
-        SeatSettings seatSettings = seat();
-        PostgresStore store(database.uri(), seatSettings);
-        QCOMPARE(store.createTables(), QString());
+        TablesMade made(seatFile());
+        QCOMPARE(made.fault, QString());
+        PostgresStore& store = made.store;
         Subject subject;
         subject.code = QStringLiteral("1");
         subject.firstName = QStringLiteral("a\tb\\c\nd\\N");

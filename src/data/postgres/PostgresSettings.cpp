@@ -9,10 +9,20 @@ using PostgresSchema::quoted;
 
 namespace {
 
-// Updates the clinic's one row; NotFound when it is missing.
+// Updates the clinic's one row.
 QByteArray clinicUpdate(const QString& assignments)
 {
     return QStringLiteral("UPDATE %1 SET %2").arg(quoted(StoredNames::clinic), assignments).toUtf8();
+}
+
+QString switchAssignment(const QString& field)
+{
+    return QStringLiteral("%1 = $1::integer").arg(quoted(field));
+}
+
+PostgresStore::Param switchValue(bool on)
+{
+    return PostgresStore::Param::text(on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 } // namespace
@@ -58,33 +68,19 @@ StoreError PostgresStore::saveClinicDetails(const QString& name, const QString& 
     using namespace StoredNames;
     static const QByteArray statement = clinicUpdate(
         QStringLiteral("%1 = $1, %2 = $2").arg(quoted(clinicName), quoted(clinicAddress)));
-    Result result;
-    if (const StoreError error = run(statement, {Param::text(name), Param::text(address)}, &result);
-        error.failed())
-        return error;
-    return result.affected() == 0 ? StoreError::of(StoreError::Kind::NotFound) : StoreError::none();
+    return change(statement, {Param::text(name), Param::text(address)});
 }
 
 StoreError PostgresStore::saveLogoSwitch(bool show)
 {
-    static const QByteArray statement =
-        clinicUpdate(QStringLiteral("%1 = $1::integer").arg(quoted(StoredNames::logoSwitch)));
-    Result result;
-    if (const StoreError error = run(statement, {Param::text(show ? "1" : "0")}, &result);
-        error.failed())
-        return error;
-    return result.affected() == 0 ? StoreError::of(StoreError::Kind::NotFound) : StoreError::none();
+    static const QByteArray statement = clinicUpdate(switchAssignment(StoredNames::logoSwitch));
+    return change(statement, {switchValue(show)});
 }
 
 StoreError PostgresStore::saveChartSwitch(bool show)
 {
-    static const QByteArray statement =
-        clinicUpdate(QStringLiteral("%1 = $1::integer").arg(quoted(StoredNames::chartSwitch)));
-    Result result;
-    if (const StoreError error = run(statement, {Param::text(show ? "1" : "0")}, &result);
-        error.failed())
-        return error;
-    return result.affected() == 0 ? StoreError::of(StoreError::Kind::NotFound) : StoreError::none();
+    static const QByteArray statement = clinicUpdate(switchAssignment(StoredNames::chartSwitch));
+    return change(statement, {switchValue(show)});
 }
 
 Stored<QStringList> PostgresStore::questionWordings()

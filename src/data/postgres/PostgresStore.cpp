@@ -224,6 +224,22 @@ StoreError PostgresStore::run(const QByteArray& sql, const QList<Param>& params,
     return StoreError::none();
 }
 
+StoreError PostgresStore::readRow(const QByteArray& sql, const QList<Param>& params,
+                                  Result* result)
+{
+    if (const StoreError error = run(sql, params, result); error.failed())
+        return error;
+    return result->rows() == 0 ? StoreError::of(StoreError::Kind::NotFound) : StoreError::none();
+}
+
+StoreError PostgresStore::change(const QByteArray& sql, const QList<Param>& params)
+{
+    Result result;
+    if (const StoreError error = run(sql, params, &result); error.failed())
+        return error;
+    return result.affected() == 0 ? StoreError::of(StoreError::Kind::NotFound) : StoreError::none();
+}
+
 StoreError PostgresStore::runScript(const QString& sql)
 {
     StoreError error;

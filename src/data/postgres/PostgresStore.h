@@ -115,6 +115,10 @@ private:
     // `binaryResult` is set.
     StoreError run(const QByteArray& sql, const QList<Param>& params = {}, Result* result = nullptr,
                    bool binaryResult = false);
+    // Runs a statement that reads one row; NotFound when there is none.
+    StoreError readRow(const QByteArray& sql, const QList<Param>& params, Result* result);
+    // Runs a statement that changes rows; NotFound when it changed none.
+    StoreError change(const QByteArray& sql, const QList<Param>& params);
     // Runs statements separated by semicolons, without parameters, in the open connection.
     StoreError runScript(const QString& sql);
     // The error of a failed statement (or of the connection, when result is null).

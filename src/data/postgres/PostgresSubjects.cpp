@@ -13,11 +13,6 @@ QByteArray sql(const QString& statement)
     return statement.toUtf8();
 }
 
-StoreError notFound()
-{
-    return StoreError::of(StoreError::Kind::NotFound);
-}
-
 } // namespace
 
 Stored<QString> PostgresStore::proposeNextCode()
@@ -83,13 +78,9 @@ Stored<Subject> PostgresStore::subject(const QString& code)
                 .arg(quotedList(subjectFields), quoted(subjects), codeMatches(subjects)));
     Stored<Subject> found;
     Result result;
-    found.error = run(statement, {Param::text(code)}, &result);
+    found.error = readRow(statement, {Param::text(code)}, &result);
     if (found.failed())
         return found;
-    if (result.rows() == 0) {
-        found.error = notFound();
-        return found;
-    }
     Subject& s = found.value;
     QString* fields[] = {&s.code, &s.firstName, &s.lastName, &s.age, &s.sex,
                          &s.maritalStatus, &s.education, &s.date, &s.time, &s.group};
@@ -105,10 +96,7 @@ StoreError PostgresStore::deleteSubject(const QString& code)
     static const QByteArray statement =
         sql(QStringLiteral("WITH answers AS (DELETE FROM %1 WHERE %2) DELETE FROM %3 WHERE %4")
                 .arg(quoted(StoredNames::answers), codeMatches(StoredNames::answers), quoted(subjects), codeMatches(subjects)));
-    Result result;
-    if (const StoreError error = run(statement, {Param::text(code)}, &result); error.failed())
-        return error;
-    return result.affected() == 0 ? notFound() : StoreError::none();
+    return change(statement, {Param::text(code)});
 }
 
 Stored<Answers> PostgresStore::answers(const QString& code)
@@ -119,13 +107,9 @@ Stored<Answers> PostgresStore::answers(const QString& code)
                 .arg(quotedList(answerFields()), quoted(StoredNames::answers), codeMatches(StoredNames::answers)));
     Stored<Answers> found;
     Result result;
-    found.error = run(statement, {Param::text(code)}, &result);
+    found.error = readRow(statement, {Param::text(code)}, &result);
     if (found.failed())
         return found;
-    if (result.rows() == 0) {
-        found.error = notFound();
-        return found;
-    }
     for (int item = 1; item <= Questionnaire::itemCount; ++item)
         found.value.set(item, result.text(0, item - 1).trimmed().toInt());
     return found;
@@ -139,12 +123,8 @@ StoreError PostgresStore::saveAnswer(const QString& code, int item, int value)
     const QByteArray statement =
         sql(QStringLiteral("UPDATE %1 SET %2 = $2 WHERE %3")
                 .arg(quoted(StoredNames::answers), quoted(QString::number(item)), codeMatches(StoredNames::answers)));
-    Result result;
     const Param stored = value == 0 ? Param::none() : Param::text(QString::number(value));
-    if (const StoreError error = run(statement, {Param::text(code), stored}, &result);
-        error.failed())
-        return error;
-    return result.affected() == 0 ? notFound() : StoreError::none();
+    return change(statement, {Param::text(code), stored});
 }
 
 Stored<Scores> PostgresStore::scores(const QString& code)
@@ -155,13 +135,9 @@ Stored<Scores> PostgresStore::scores(const QString& code)
                 .arg(quotedList(scoreFields()), quoted(subjects), codeMatches(subjects)));
     Stored<Scores> found;
     Result result;
-    found.error = run(statement, {Param::text(code)}, &result);
+    found.error = readRow(statement, {Param::text(code)}, &result);
     if (found.failed())
         return found;
-    if (result.rows() == 0) {
-        found.error = notFound();
-        return found;
-    }
     for (int column = 0; column < Questionnaire::subscaleCount; ++column)
         found.value.sums.at(size_t(column)) = result.text(0, column);
     return found;
@@ -181,8 +157,5 @@ StoreError PostgresStore::storeScores(const QString& code, const Scores& scores)
     QList<Param> params{Param::text(code)};
     for (const QString& sum : scores.sums)
         params << Param::text(sum);
-    Result result;
-    if (const StoreError error = run(statement, params, &result); error.failed())
-        return error;
-    return result.affected() == 0 ? notFound() : StoreError::none();
+    return change(statement, params);
 }
