@@ -155,6 +155,37 @@ private slots:
         QCOMPARE(database.scalar("SELECT count(*) FROM \"Theme\""), QStringLiteral("1"));
     }
 
+    // A seat's user needs only reading and writing the tables; without them the start says
+    // which table it may not use.
+    void aSeatNeedsOnlyRightsOnTheTables()
+    {
+        TablesMade made(seatFile());
+        QCOMPARE(made.fault, QString());
+        ScratchDatabase& database = made.database;
+        const QString role = database.name() + QStringLiteral("_seat");
+        QCOMPARE(database.exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'seat-secret'").arg(role)),
+                 QString());
+        {
+            SeatSettings seatSettings(seatFile());
+            PostgresStore seatStore(PostgresTestServer::uri(database.name(), role, "seat-secret"),
+                                    seatSettings);
+            const QString refusal = seatStore.prepare();
+            QVERIFY2(refusal.contains(leadOf(PostgresTexts::noRights())), qPrintable(refusal));
+            QCOMPARE(database.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON \"IDE\", "
+                                                  "\"Answer\", \"Theme\", \"QU\", \"Test\" TO %1")
+                                       .arg(role)),
+                     QString());
+            QCOMPARE(seatStore.prepare(), QString());
+            Subject subject;
+            subject.code = QStringLiteral("1");
+            QVERIFY(!seatStore.registerSubject(subject).failed());
+            QVERIFY(!seatStore.saveAnswer("1", 2, 3).failed());
+            QVERIFY(!seatStore.storeLogo("logo").failed());
+            QVERIFY(!seatStore.deleteSubject("1").failed());
+        }
+        QCOMPARE(database.exec(QStringLiteral("DROP OWNED BY %1; DROP ROLE %1").arg(role)), QString());
+    }
+
     void codesAreUniqueRegardlessOfLetterCase()
     {
         TablesMade made(seatFile());
