@@ -26,17 +26,17 @@ public:
 
     // Another seat's transaction holds every table: reads go on, writes wait for the store's
     // lock time-out and fail as busy.
-    bool holdWriteLock();
-    void releaseWriteLock();
+    bool holdWriteLock() override;
+    void releaseWriteLock() override;
     // The database takes no writes from the next connection on; the store's is made anew.
-    bool makeReadOnly();
-    void makeWritable();
+    bool makeReadOnly() override;
+    void makeWritable() override;
     // The tables move to the server's small tablespace (scripts/test-postgres.sh makes it when
     // run as root), which is then filled, and so are the pages the tables have: every write
     // that stores something needs a new page and is refused. One fixture at a time fills it.
-    bool fillDisk();
+    bool fillDisk() override;
     void freeDisk();
-    bool removeAnswerRow(const QString& code);
+    bool removeAnswerRow(const QString& code) override;
 
 private:
     bool setReadOnly(bool readOnly);

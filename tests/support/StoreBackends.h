@@ -18,6 +18,23 @@ public:
     virtual ~Fixture() = default;
     virtual Store& store() = 0;
     virtual QString backend() const = 0;
+
+    // Faults a test arranges on the store, each undone when the fixture goes. Each returns
+    // false, with the reason printed, when this back end or system cannot arrange it (the
+    // test then skips).
+
+    // Another connection takes the lock for writing the subjects' data and holds it until
+    // releaseWriteLock(): writes wait, then fail as Busy.
+    virtual bool holdWriteLock() = 0;
+    virtual void releaseWriteLock() = 0;
+    // The subjects' data can be read but not written until makeWritable().
+    virtual bool makeReadOnly() = 0;
+    virtual void makeWritable() = 0;
+    // No room for more data: a write that needs more space is refused as on a full disk.
+    virtual bool fillDisk() = 0;
+    // Removes a subject's answer row and keeps its particulars (data made elsewhere, or a
+    // row removed while a window still shows the subject).
+    virtual bool removeAnswerRow(const QString& code) = 0;
 };
 
 // The back ends to test: "files" always; others when their test servers are available.
