@@ -74,7 +74,10 @@ void PostgresFixture::makeWritable()
 
 bool PostgresFixture::setReadOnly(bool readOnly)
 {
-    const bool set = done(m_database.exec(
+    m_readOnly = readOnly;
+    // Said from another database: a read-only one would refuse even this.
+    PostgresTestServer::Session server(PostgresTestServer::uri(QStringLiteral("postgres")));
+    const bool set = done(server.exec(
         QStringLiteral("ALTER DATABASE %1 %2")
             .arg(m_database.name(), readOnly ? QStringLiteral("SET default_transaction_read_only = on")
                                              : QStringLiteral("RESET default_transaction_read_only"))));
@@ -146,6 +149,14 @@ void PostgresFixture::freeDisk()
     m_oldSnapshot.reset();
     done(m_database.exec(QStringLiteral("DROP TABLE filler")));
     m_diskTurn.reset();
+}
+
+void PostgresFixture::endFaults()
+{
+    releaseWriteLock();
+    freeDisk();
+    if (m_readOnly)
+        makeWritable();
 }
 
 bool PostgresFixture::removeAnswerRow(const QString& code)

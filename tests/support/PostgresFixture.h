@@ -38,6 +38,12 @@ public:
     void freeDisk();
     bool removeAnswerRow(const QString& code) override;
 
+    bool holdDataElsewhere() override { return holdWriteLock(); }
+    bool makeDataReadOnly() override { return makeReadOnly(); }
+    void endFaults() override;
+    // A database on a server was never made by release 2.2.
+    bool useRelease22Data() override { return false; }
+
 private:
     bool setReadOnly(bool readOnly);
 
@@ -49,6 +55,7 @@ private:
     PostgresStore m_store;
     std::unique_ptr<PostgresTestServer::Session> m_locker;
     std::unique_ptr<PostgresTestServer::Session> m_oldSnapshot;
+    bool m_readOnly = false;
 };
 
 } // namespace StoreBackends

@@ -1,14 +1,21 @@
 #include "StoreBackends.h"
 
+#include "Database.h"
+#include "FullDiskVfs.h"
 #include "PostgresFixture.h"
 #include "PostgresTestServer.h"
 #include "SqliteFile.h"
 #include "TestProgramFolder.h"
 #include "UnwritableFile.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <QTest>
 
 #include <sqlite3.h>
+
+#include <vector>
 
 namespace StoreBackends {
 
@@ -18,11 +25,8 @@ namespace {
 class FilesFixture : public Fixture
 {
 public:
-    ~FilesFixture() override
-    {
-        releaseWriteLock();
-        makeWritable();
-    }
+    ~FilesFixture() override { endFaults(); }
+
     Store& store() override { return m_folder.context().store(); }
     QString backend() const override { return QStringLiteral("files"); }
     bool isValid() const { return m_folder.isValid(); }
@@ -65,15 +69,6 @@ public:
         store().reconnect();
     }
 
-    // The file may not grow past the pages it has: SQLite refuses as when the disk is full
-    // (until the store connects anew).
-    bool fillDisk() override
-    {
-        const int pages = m_folder.scalar(QStringLiteral("PRAGMA page_count")).toInt();
-        m_folder.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
-        return m_folder.scalar(QStringLiteral("PRAGMA max_page_count")).toInt() == pages;
-    }
-
     bool removeAnswerRow(const QString& code) override
     {
         m_folder.exec(QStringLiteral("DELETE FROM Answer WHERE Code = ?"), {code});
@@ -83,12 +78,89 @@ public:
             == 0;
     }
 
+    bool holdDataElsewhere() override
+    {
+        for (const QString& file : files()) {
+            // The store's connection is opened before the lock is taken (opening it sets its
+            // journal mode), and made to give up waiting after a moment.
+            sqlite3_busy_timeout(Database::nativeHandle(Database::connection(file)), 50);
+            sqlite3* other = nullptr;
+            sqlite3_open_v2(QFile::encodeName(file).constData(), &other, SQLITE_OPEN_READWRITE,
+                            nullptr);
+            m_holders.append(other);
+            if (sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+                return false;
+        }
+        return true;
+    }
+
+    bool makeDataReadOnly() override
+    {
+        for (const QString& file : files()) {
+            m_unwritable.push_back(std::make_unique<UnwritableFile>(file));
+            if (!m_unwritable.back()->isRefusing())
+                return false;
+        }
+        // Connections opened before would still write: they are opened anew.
+        store().reconnect();
+        return true;
+    }
+
+    bool fillDisk() override
+    {
+        FullDiskVfs::setFull(true);
+        m_diskFull = true;
+        store().reconnect();
+        return true;
+    }
+
+    void endFaults() override
+    {
+        releaseWriteLock();
+        makeWritable();
+        for (sqlite3* holder : std::as_const(m_holders))
+            sqlite3_close_v2(holder); // its transaction is rolled back
+        m_holders.clear();
+        m_unwritable.clear();
+        if (m_diskFull)
+            FullDiskVfs::setFull(false);
+        m_diskFull = false;
+        // The store's connections come back with their usual waiting and writing.
+        store().reconnect();
+    }
+
+    bool useRelease22Data() override
+    {
+        store().reconnect();
+        const QDir release(QStringLiteral(KORVELIND_RELEASE_22_DIR));
+        const AppContext& context = m_folder.context();
+        for (const auto& [from, to] :
+             {std::pair{release.filePath("DBKorvelind/DBKorvelind.mdb"), context.mainDatabase()},
+              std::pair{release.filePath("DABSH.skn"), context.settingsDatabase()},
+              std::pair{release.filePath("Sample.mdb"), context.logoDatabase()}}) {
+            QFile::remove(to);
+            if (!QFile::copy(from, to)
+                || !QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner))
+                return false;
+        }
+        return store().prepare().isEmpty();
+    }
+
 private:
     QString mainFile() { return m_folder.context().mainDatabase(); }
+
+    QStringList files()
+    {
+        const AppContext& context = m_folder.context();
+        return {context.mainDatabase(), context.settingsDatabase(), context.logoDatabase()};
+    }
 
     TestProgramFolder m_folder;
     std::unique_ptr<SqliteFile> m_lock;
     std::unique_ptr<UnwritableFile> m_readOnly;
+    QList<sqlite3*> m_holders;
+    std::vector<std::unique_ptr<UnwritableFile>> m_unwritable;
+    bool m_diskFull = false;
 };
 
 } // namespace

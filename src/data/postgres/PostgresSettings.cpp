@@ -1,5 +1,6 @@
 #include "PostgresSchema.h"
 #include "PostgresStore.h"
+#include "PostgresTexts.h"
 #include "SeatSettings.h"
 #include "StoredNames.h"
 
@@ -144,4 +145,19 @@ StoreError PostgresStore::storeLogo(const QByteArray& bytes)
             .arg(quoted(StoredNames::logo), quoted(logoField))
             .toUtf8();
     return run(statement, {Param::bytes(bytes)});
+}
+
+StoreError PostgresStore::prepareLogo()
+{
+    using namespace StoredNames;
+    // The logo's table is one of the shared database's, made with the others by
+    // --create-shared-database; here it is only looked at.
+    static const QByteArray statement = QStringLiteral("SELECT %1 FROM %2 LIMIT 0")
+                                            .arg(quoted(logoField), quoted(StoredNames::logo))
+                                            .toUtf8();
+    const StoreError error = run(statement);
+    if (error.kind == StoreError::Kind::Other)
+        return StoreError::of(StoreError::Kind::Other, error.code,
+                              PostgresTexts::tablesMissing().arg(location()));
+    return error;
 }

@@ -45,6 +45,7 @@ public:
     Stored<QString> proposeNextCode() override;
     Stored<bool> hasSubjects() override;
     StoreError registerSubject(const Subject& subject) override;
+    StoreError saveParticulars(const Subject& subject) override;
     Stored<Subject> subject(const QString& code) override;
     StoreError deleteSubject(const QString& code) override;
 
@@ -70,6 +71,7 @@ public:
 
     Stored<QByteArray> logo() override;
     StoreError storeLogo(const QByteArray& bytes) override;
+    StoreError prepareLogo() override;
 
     // One parameter of a statement: text (UTF-8) or bytes; null when `null` is set.
     struct Param
