@@ -32,8 +32,10 @@ int runWorker(const QStringList& args)
         fault = Backup::makeBackup(args.value(1), args.value(2));
     } else if (kind == "restore") { // restore <source> <database>
         fault = Backup::restoreBackup(args.value(1), args.value(2));
-    } else if (kind == "csv") { // csv <database> <target>
-        SubjectCsv csv(args.value(1));
+    } else if (kind == "csv") { // csv <program folder> <target>
+        ScriptedDesktopServices services;
+        const AppContext context(services, args.value(1));
+        SubjectCsv csv(context);
         fault = csv.write(args.value(2)) ? QString() : csv.lastError();
     } else if (kind == "pdf") { // pdf <program folder> <target>
         ScriptedDesktopServices services;
@@ -112,7 +114,7 @@ void TestPublishOrder::flushRenameFlush()
         arguments << source << database;
         target = database;
     } else if (kind == "csv") {
-        arguments << database << target;
+        arguments << folder.path() << target;
     } else if (kind == "pdf") {
         arguments << folder.path() << target;
     } else if (kind == "logo") {
