@@ -1,7 +1,7 @@
 #include "AnswerKeys.h"
 
 #include "AsciiDigits.h"
-#include "Keying.h"
+#include "Questionnaire.h"
 
 #include <QtGlobal>
 
@@ -13,14 +13,14 @@ int optionForText(const QString& typed)
         return 0;
     const QChar ch = asciiDigit(typed.front());
     const int digit = ch >= u'0' && ch <= u'9' ? ch.unicode() - u'0' : 0;
-    return digit >= 1 && digit <= Keying::optionCount ? digit : 0;
+    return digit >= 1 && digit <= Questionnaire::stepCount ? digit : 0;
 }
 
 int stepFrom(int chosen, int direction)
 {
-    if (chosen < 1 || chosen > Keying::optionCount)
-        return direction > 0 ? 1 : Keying::optionCount;
-    return qBound(1, chosen + direction, Keying::optionCount);
+    if (chosen < 1 || chosen > Questionnaire::stepCount)
+        return direction > 0 ? 1 : Questionnaire::stepCount;
+    return qBound(1, chosen + direction, Questionnaire::stepCount);
 }
 
 } // namespace AnswerKeys

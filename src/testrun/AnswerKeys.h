@@ -6,7 +6,7 @@
 // choice one step.
 namespace AnswerKeys {
 
-// The option (1..7) a typed character chooses: a digit 1 to 7 of any script, Latin, Persian
+// The option a typed character chooses: the digit of a step, in any script, Latin, Persian
 // ("۱") or Arabic-Indic ("١"); 0 for anything else.
 int optionForText(const QString& typed);
 

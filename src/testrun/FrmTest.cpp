@@ -249,6 +249,9 @@ void FrmTest::formLoad()
     SkinnedWindow::dress(Skin1, this, StoredTheme::read(m_context.store()), m_context.programFolder());
     // A question whose wording cannot be read is shown without it.
     m_wordings = m_context.store().questionWordings().value;
+    // Before the start the short label already shows the first question.
+    Lbl1->setText(m_wordings.value(0));
+    Text17->setText(QStringLiteral("1"));
     for (SkinLabel* label : {SkinLabel4, SkinLabel5, SkinLabel3})
         label->show();
     Twips::place(SkinLabel4, 600, 3000, 9075, 4095);

@@ -101,7 +101,7 @@ private:
     void onCommand5Click();
 
     void goToItem(int item);
-    // The digits 1-7 choose a step, Up and Down move the choice, while the answers are shown
+    // A step's digit chooses it, Up and Down move the choice, while the answers are shown
     // and the focus is not in a text box. True when the key was used.
     bool answerByKey(const QKeyEvent& event);
     // Chooses an option as a click of the user would, and puts the focus on it.

@@ -152,6 +152,8 @@ private slots:
         QVERIFY(window);
         window->show();
         grab(window.get(), "frmtest-waiting");
+        // The short label shows the first question before the start.
+        QCOMPARE(window->Lbl1->text(), folder.scalar("SELECT QUs FROM QU WHERE ID = '1'").toString());
         for (QWidget* shown : {(QWidget*)window->SkinLabel3, (QWidget*)window->SkinLabel4,
                                (QWidget*)window->SkinLabel5, (QWidget*)window->Command1})
             QVERIFY2(shown->isVisible(), qPrintable(shown->objectName()));
