@@ -50,8 +50,9 @@ struct Scores
     bool isScored() const;
 };
 
-// What the clinic sets once: the theme (1..11), the name and address printed on every sheet,
-// and whether the sheet carries the logo and the score chart.
+// What the clinic sets once: the theme (1..11; 0 when none is stored, the plain look), the
+// name and address printed on every sheet, and whether the sheet carries the logo and the
+// score chart.
 struct ClinicSettings
 {
     int theme = 1;
