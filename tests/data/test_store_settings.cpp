@@ -234,6 +234,9 @@ private slots:
         if (!arranged)
             QSKIP("this fault cannot be arranged here");
         for (const Write& write : writes()) {
+            // On a shared database the theme is the seat's own, kept apart from the data.
+            if (backend == QLatin1String("postgres") && qstrcmp(write.name, "theme") == 0)
+                continue;
             const StoreError error = write.run(store);
             QVERIFY2(error.failed(), write.name);
             QVERIFY2(int(error.kind) == kind,

@@ -2,6 +2,8 @@
 
 #include "Database.h"
 #include "FullDiskVfs.h"
+#include "PostgresFixture.h"
+#include "PostgresTestServer.h"
 #include "TestProgramFolder.h"
 #include "UnwritableFile.h"
 
@@ -120,7 +122,10 @@ private:
 
 QStringList available()
 {
-    return {QStringLiteral("files")};
+    QStringList backends{QStringLiteral("files")};
+    if (PostgresTestServer::isAvailable())
+        backends << QStringLiteral("postgres");
+    return backends;
 }
 
 void addBackendRows()
@@ -137,6 +142,14 @@ std::unique_ptr<Fixture> freshStore(const QString& backend)
         if (!fixture->isValid())
             return nullptr;
         if (const QString fault = fixture->store().prepare(); !fault.isEmpty()) {
+            qWarning("%s", qPrintable(fault));
+            return nullptr;
+        }
+        return fixture;
+    }
+    if (backend == QLatin1String("postgres")) {
+        auto fixture = std::make_unique<PostgresFixture>();
+        if (const QString fault = fixture->setUp(); !fault.isEmpty()) {
             qWarning("%s", qPrintable(fault));
             return nullptr;
         }
