@@ -24,6 +24,7 @@ public:
     QCheckBox* Check1; // logo switch, stored in the settings database on every change
     QCheckBox* Check2; // chart switch: the result sheet carries the score chart (ChartSwitch)
     QPushButton* Command69; // leave the menu
+    QPushButton* Command70; // the shared database page (SharedDatabasePanel)
 
     // Shows the menu at its place over the main window's middle area.
     void showAtPlace();
