@@ -4,7 +4,9 @@ set -euo pipefail
 packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
           libgl-dev xvfb xauth fonts-farsiweb fonts-noto-core qt6-translations-l10n poppler-utils sqlite3 curl
           libbenchmark-dev libcurl4-openssl-dev libssl-dev ca-certificates libcsv-dev
-          libsqlite3-dev python3 dbus-daemon libxdamage-dev libxfixes-dev libfontconfig-dev
+          libsqlite3-dev python3
+          # the shared database: libpq for the program, a throw-away server for the tests
+          libpq-dev postgresql dbus-daemon libxdamage-dev libxfixes-dev libfontconfig-dev
           # the journey suite: a window manager, the accessibility bus, keys and mouse, pictures
           openbox at-spi2-core dbus dbus-x11 python3-pyatspi gir1.2-atspi-2.0
           xdotool x11-utils imagemagick

@@ -6,4 +6,9 @@ bash scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVELIND_BUILD_TESTS=ON \
   -DKORVELIND_SETUP_PUBLIC_KEY="$PWD/tests/updater/signing/test-public.pem"
 cmake --build build -j"$(nproc)"
-cd build && ctest --output-on-failure -j"$(nproc)" --timeout 600
+# The store tests run once more on a throw-away PostgreSQL server, removed however the run ends.
+postgres_folder=$(mktemp -d)
+trap 'bash scripts/test-postgres.sh stop "$postgres_folder"' EXIT
+KORVELIND_TEST_POSTGRES=$(bash scripts/test-postgres.sh start "$postgres_folder")
+export KORVELIND_TEST_POSTGRES
+(cd build && ctest --output-on-failure -j"$(nproc)" --timeout 600)
