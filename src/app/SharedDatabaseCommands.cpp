@@ -2,7 +2,6 @@
 
 #include "AppContext.h"
 #include "DatabaseNames.h"
-#include "PostgresImport.h"
 #include "PostgresStore.h"
 #include "ProgramFolder.h"
 #include "QtDesktopServices.h"
@@ -34,8 +33,7 @@ int create(PostgresStore& server, QTextStream& out, QTextStream& err)
     return 0;
 }
 
-int move(PostgresStore& server, const QString& connection, const QString& folder,
-         QTextStream& out, QTextStream& err)
+int move(PostgresStore& server, const QString& folder, QTextStream& out, QTextStream& err)
 {
     // The server must be set up already: its check creates nothing.
     if (const QString fault = server.prepare(); !fault.isEmpty()) {
@@ -49,7 +47,7 @@ int move(PostgresStore& server, const QString& connection, const QString& folder
         err << fault << Qt::endl;
         return 1;
     }
-    const PostgresImport::Moved moved = PostgresImport::moveInto(connection, files);
+    const PostgresStore::Moved moved = server.moveFrom(files);
     if (!moved.fault.isEmpty()) {
         err << moved.fault << Qt::endl;
         return 1;
@@ -103,7 +101,7 @@ int run(const Command& command, int argc, char* argv[], const QString& executabl
     PostgresStore server(command.connection, seat);
     if (command.kind == Command::Kind::Create)
         return create(server, out, err);
-    return move(server, command.connection, place.folder, out, err);
+    return move(server, place.folder, out, err);
 }
 
 } // namespace SharedDatabaseCommands

@@ -63,12 +63,10 @@ QString SharedDatabaseSetup::test(const SharedDatabaseAddress& address,
 {
     if (const QString missing = address.missing(); !missing.isEmpty())
         return missing;
-    const QString uri = address.uri();
-    if (const QString fault = testSharedConnection(uri, password); !fault.isEmpty())
-        return fault;
-    // The same check a start on this database makes: its version and its tables.
+    // The same check a start on this database makes: the login, the server's version and the
+    // tables.
     const PasswordForNow given(password);
-    PostgresStore server(uri, m_seat);
+    PostgresStore server(address.uri(), m_seat);
     return server.prepare();
 }
 

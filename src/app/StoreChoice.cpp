@@ -21,7 +21,6 @@ void apply(AppContext& context, SeatSettings& seat, const QString& connection)
 {
     if (connection.isEmpty())
         return;
-    context.setSharedDatabase(connection);
     context.setStore(std::make_unique<PostgresStore>(connection, seat));
 }
 

@@ -1,6 +1,7 @@
 #include "DataBackup.h"
 
 #include "AppContext.h"
+#include "PostgresStore.h"
 #include "SharedDatabaseBackup.h"
 
 namespace {
@@ -29,7 +30,7 @@ private:
 
 std::unique_ptr<DataBackup> DataBackup::of(const AppContext& context)
 {
-    if (context.sharedDatabase().isEmpty())
-        return std::make_unique<FileBackup>(context.mainDatabase());
-    return std::make_unique<SharedDatabaseBackup>(context.services(), context.sharedDatabase());
+    if (auto* server = dynamic_cast<PostgresStore*>(&context.store()))
+        return std::make_unique<SharedDatabaseBackup>(context.services(), *server);
+    return std::make_unique<FileBackup>(context.mainDatabase());
 }

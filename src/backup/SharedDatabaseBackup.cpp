@@ -6,8 +6,7 @@
 #include "DatabaseCopy.h"
 #include "DatabaseNames.h"
 #include "EventPassClock.h"
-#include "PostgresImport.h"
-#include "PostgresSnapshot.h"
+#include "PostgresStore.h"
 #include "PublishedFile.h"
 #include "SqliteFile.h"
 #include "Store.h"
@@ -41,7 +40,7 @@ private:
 };
 
 // Backs the server up to target, with the window served on clock.
-QString backUp(const QString& connection, const QString& target, EventPassClock& clock,
+QString backUp(PostgresStore& server, const QString& target, EventPassClock& clock,
                Backup::Method* method)
 {
     const QString destination = PublishedFile::resolvedTarget(target);
@@ -51,8 +50,10 @@ QString backUp(const QString& connection, const QString& target, EventPassClock&
     if (!scratch.isValid())
         return BackupTexts::diskFault();
     const QString snapshot = scratch.file(QStringLiteral("snapshot.mdb"));
-    if (const QString fault = PostgresSnapshot::writeMainDatabase(
-            connection, snapshot, [&clock] { if (clock.due()) clock.pass(); });
+    if (const QString fault = server.writeMainDatabase(snapshot, [&clock] {
+            if (clock.due())
+                clock.pass();
+        });
         !fault.isEmpty())
         return fault;
     // The finished file goes out as a copy of the files would: checked, then published.
@@ -66,9 +67,9 @@ QString backUp(const QString& connection, const QString& target, EventPassClock&
 
 } // namespace
 
-SharedDatabaseBackup::SharedDatabaseBackup(DesktopServices& services, const QString& connection)
+SharedDatabaseBackup::SharedDatabaseBackup(DesktopServices& services, PostgresStore& server)
     : m_services(services)
-    , m_connection(connection)
+    , m_server(server)
 {
 }
 
@@ -76,7 +77,7 @@ QString SharedDatabaseBackup::makeBackup(const QString& target, Backup::CopyRepo
 {
     EventPassClock clock;
     Backup::Method method = Backup::Method::None;
-    const QString fault = backUp(m_connection, target, clock, &method);
+    const QString fault = backUp(m_server, target, clock, &method);
     clock.pass();
     if (report) {
         report->method = method;
@@ -111,11 +112,11 @@ QString SharedDatabaseBackup::restore(const QString& source, Backup::CopyReport*
     }
     if (!safetyCopy.isEmpty()) {
         Backup::Method method = Backup::Method::None;
-        if (const QString fault = backUp(m_connection, safetyCopy, clock, &method);
+        if (const QString fault = backUp(m_server, safetyCopy, clock, &method);
             !fault.isEmpty())
             return BackupTexts::safetyCopyFailed() + QLatin1Char('\n') + fault;
     }
-    const QString fault = PostgresImport::replaceWith(m_connection, backup, [&clock] {
+    const QString fault = m_server.replaceFrom(backup, [&clock] {
         if (clock.due())
             clock.pass();
     });

@@ -3,6 +3,7 @@
 #include "DataBackup.h"
 
 class DesktopServices;
+class PostgresStore;
 
 // Backup and restore of a shared database. The backup reads the server in one snapshot into a
 // new main database file, which is then checked and published like a copy of the files. The
@@ -13,7 +14,7 @@ class DesktopServices;
 class SharedDatabaseBackup : public DataBackup
 {
 public:
-    SharedDatabaseBackup(DesktopServices& services, const QString& connection);
+    SharedDatabaseBackup(DesktopServices& services, PostgresStore& server);
 
     QString makeBackup(const QString& target, Backup::CopyReport* report = nullptr) override;
     QString restore(const QString& source, Backup::CopyReport* report = nullptr,
@@ -21,5 +22,5 @@ public:
 
 private:
     DesktopServices& m_services;
-    QString m_connection;
+    PostgresStore& m_server;
 };

@@ -20,10 +20,6 @@ public:
     // store was set.
     Store& store() const;
     void setStore(std::unique_ptr<Store> store);
-    // The connection string of the shared database this session works on, empty while it works
-    // on the files of the program folder (the backup window chooses its copy by it).
-    QString sharedDatabase() const { return m_sharedDatabase; }
-    void setSharedDatabase(const QString& connection) { m_sharedDatabase = connection; }
 
     DesktopServices& services() const { return m_services; }
     QString programFolder() const { return m_programFolder; }
@@ -69,5 +65,4 @@ private:
     std::function<void()> m_showMain;
     SingleInstance* m_instanceLock = nullptr;
     mutable std::unique_ptr<Store> m_store;
-    QString m_sharedDatabase;
 };

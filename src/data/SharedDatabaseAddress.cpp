@@ -1,6 +1,6 @@
 #include "SharedDatabaseAddress.h"
 
-#include "PostgresLink.h"
+#include "PostgresTexts.h"
 #include "SharedDatabaseTexts.h"
 
 #include <QByteArray>
@@ -65,7 +65,7 @@ SharedDatabaseAddress SharedDatabaseAddress::fromConnection(const QString& conne
     PQconninfoOption* options = PQconninfoParse(connection.toUtf8().constData(), &message);
     if (!options) {
         if (error)
-            *error = SharedDatabaseTexts::connectionUnreadable().arg(
+            *error = PostgresTexts::wrongAddress().arg(
                 message ? libpqReason(message) : QString());
         PQfreemem(message);
         return address;
@@ -90,13 +90,4 @@ SharedDatabaseAddress SharedDatabaseAddress::fromConnection(const QString& conne
     if (error)
         error->clear();
     return address;
-}
-
-QString testSharedConnection(const QString& connection, const QString& password)
-{
-    QString fault;
-    SharedDatabaseAddress::fromConnection(connection, &fault);
-    if (fault.isEmpty())
-        PostgresLink::open(connection, password, &fault);
-    return fault;
 }

@@ -25,8 +25,3 @@ struct SharedDatabaseAddress
     // page does not show are not kept: such a string is kept as typed by the caller.
     static SharedDatabaseAddress fromConnection(const QString& connection, QString* error);
 };
-
-// Tries the connection once (at most a few seconds): empty text when the server answered and
-// took the login, else a Persian message saying what to do, with libpq's reason. `password`,
-// when not empty, is used for this attempt only.
-QString testSharedConnection(const QString& connection, const QString& password = QString());

@@ -2,32 +2,12 @@
 
 #include <QString>
 
-// The fixed texts about reaching a shared database (a PostgreSQL server the clinic's seats
-// share): testing a connection, the start on a server, the server set-up commands.
+// The fixed texts about setting up a shared database (a PostgreSQL server the clinic's seats
+// share): the parts of its address, the set-up commands, the copies into and out of it.
 namespace SharedDatabaseTexts {
-// The connection string cannot be read; %1 is libpq's reason.
-inline QString connectionUnreadable()
-{
-    return QStringLiteral("نشاني پايگاه داده مشترک درست نيست. نشاني را مانند "
-                          "postgresql://korvelind@clinic-server/korvelind بنويسيد.\n%1");
-}
 inline QString serverMissing() { return QStringLiteral("نام سرور را وارد کنيد."); }
 inline QString databaseMissing() { return QStringLiteral("نام پايگاه داده را وارد کنيد."); }
 inline QString userMissing() { return QStringLiteral("نام کاربر را وارد کنيد."); }
-// The server wants a password that neither the prompt nor ~/.pgpass gave.
-inline QString passwordNeeded()
-{
-    return QStringLiteral("سرور رمز عبور مي خواهد. رمز را در کادر رمز بنويسيد، "
-                          "يا آن را در فايل ~/.pgpass اين کاربر نگه داريد.");
-}
-// The server could not be reached or refused us; %1 is libpq's reason.
-inline QString notConnected()
-{
-    return QStringLiteral("اتصال به پايگاه داده مشترک برقرار نشد. نام سرور، پايگاه داده، "
-                          "کاربر و رمز را بررسي کنيد و از روشن بودن سرور و شبکه مطمئن شويد.\n%1");
-}
-inline QString connected() { return QStringLiteral("اتصال به پايگاه داده مشترک برقرار است."); }
-
 // Moving this PC's data to the server.
 inline QString notMoved() { return QStringLiteral("اطلاعات اين رايانه به پايگاه داده مشترک منتقل نشد."); }
 // %1: the codes, separated by commas.

@@ -76,10 +76,8 @@ private slots:
                                      QStringLiteral("host=clinic-server dbname='unclosed")}) {
             QString error;
             SharedDatabaseAddress::fromConnection(wrong, &error);
-            QVERIFY2(error.startsWith(QStringLiteral("نشاني پايگاه داده مشترک درست نيست")),
+            QVERIFY2(error.startsWith(QStringLiteral("نشاني پايگاه داده مشترک درست نوشته نشده است")),
                      qPrintable(error));
-            // A trial refuses it the same way, without reaching for a server.
-            QCOMPARE(testSharedConnection(wrong), error);
         }
     }
 
@@ -101,16 +99,6 @@ private slots:
         QFETCH(QString, user);
         QFETCH(QString, missing);
         QCOMPARE((SharedDatabaseAddress{host, {}, database, user, {}}.missing()), missing);
-    }
-
-    void aServerThatDoesNotListenIsReportedWithLibpqsReason()
-    {
-        // A port nobody listens on: the trial ends at once with the Persian advice and the reason.
-        const QString fault = testSharedConnection(
-            QStringLiteral("postgresql://u@127.0.0.1:1/korvelind?connect_timeout=2"), QStringLiteral("secret-word"));
-        QVERIFY2(fault.startsWith(QStringLiteral("اتصال به پايگاه داده مشترک برقرار نشد")), qPrintable(fault));
-        QVERIFY(fault.contains(QStringLiteral("127.0.0.1")));
-        QVERIFY(!fault.contains(QStringLiteral("secret-word")));
     }
 };
 

@@ -1,24 +1,21 @@
-#include "PostgresImport.h"
+// The bulk copies into the shared database: a PC's data moved to the server, a backup file
+// restored on it. The source is read through the Store interface and its subjects streamed in
+// with COPY, each copy in one transaction. A seat's role may run them: they need no more than
+// reading and writing the program's tables.
+#include "PostgresStore.h"
 
-#include "PostgresLink.h"
+#include "PostgresSchema.h"
 #include "SharedDatabaseTexts.h"
-#include "Store.h"
 #include "StoredNames.h"
 
 #include <libpq-fe.h>
 
 #include <QList>
 
-namespace PostgresImport {
-
 namespace {
 
-using PostgresLink::quoted;
-using PostgresLink::quotedList;
-
-// The staging table: a position for the order of registration and every exported field.
-const QString staging = QStringLiteral("korvelind_incoming");
-const QString order = QStringLiteral("korvelind_order");
+using PostgresSchema::quoted;
+using PostgresSchema::quotedList;
 
 // Rows copied between two calls of `pass`.
 constexpr int rowsPerPass = 2000;
@@ -37,6 +34,28 @@ void appendCopyCell(QByteArray& line, QByteArrayView cell)
     }
 }
 
+// Runs statements without parameters; empty text, else the server's reason.
+QString execute(PGconn* conn, const QString& sql)
+{
+    PGresult* result = PQexec(conn, sql.toUtf8().constData());
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    const QString reason = QString::fromUtf8(result ? PQresultErrorMessage(result)
+                                                    : PQerrorMessage(conn))
+                               .trimmed();
+    PQclear(result);
+    const bool ran = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+    return ran ? QString() : (reason.isEmpty() ? QStringLiteral("?") : reason);
+}
+
+// Runs statements in order, up to the first failure (its reason).
+QString executeAll(PGconn* conn, const QStringList& statements)
+{
+    for (const QString& statement : statements)
+        if (const QString fault = execute(conn, statement); !fault.isEmpty())
+            return fault;
+    return {};
+}
+
 // Ends a COPY FROM STDIN: empty text when the server took every row.
 QString endCopy(PGconn* conn, const char* abandon)
 {
@@ -51,23 +70,21 @@ QString endCopy(PGconn* conn, const char* abandon)
     return fault;
 }
 
-// Copies source's subjects into the staging table made for this transaction. An empty
-// particular stays an empty text; an empty score or answer is stored as no value, as the
-// store keeps it. *failed gets the source's own failure, when it is the one that stopped it.
-QString stageSubjects(PGconn* conn, Store& source, const std::function<void()>& pass,
-                      qint64* rows, StoreError* failed)
+// Copies source's subjects into one table with COPY, taking the export's cells of `fields`
+// (in their order). An empty particular stays an empty text; an empty score or answer is
+// stored as no value, as the store keeps it. Rows go in the source's order of registration,
+// which the table's position keeps. *failed gets the source's own failure, when it is the one
+// that stopped the copy.
+QString copyTable(PGconn* conn, Store& source, const QString& table, const QStringList& fields,
+                  const std::function<void()>& pass, qint64* rows, StoreError* failed)
 {
     const QStringList header = exportHeader();
-    QStringList columns;
-    for (const QString& field : header)
-        columns << quoted(field) + QStringLiteral(" text");
-    if (const QString fault = PostgresLink::run(
-            conn, QStringLiteral("CREATE TEMPORARY TABLE %1 (%2 bigint, %3) ON COMMIT DROP")
-                      .arg(quoted(staging), quoted(order), columns.join(QStringLiteral(", "))));
-        !fault.isEmpty())
-        return fault;
-    PGresult* start = PQexec(conn, QStringLiteral("COPY %1 (%2, %3) FROM STDIN")
-                                       .arg(quoted(staging), quoted(order), quotedList(header))
+    const int particulars = int(StoredNames::subjectFields.size());
+    QList<int> cells;
+    for (const QString& field : fields)
+        cells << int(header.indexOf(field));
+    PGresult* start = PQexec(conn, QStringLiteral("COPY %1 (%2) FROM STDIN")
+                                       .arg(quoted(table), quotedList(fields))
                                        .toUtf8()
                                        .constData());
     const bool copying = PQresultStatus(start) == PGRES_COPY_IN;
@@ -76,26 +93,26 @@ QString stageSubjects(PGconn* conn, Store& source, const std::function<void()>& 
     if (!copying)
         return refused;
 
-    const int particulars = int(StoredNames::subjectFields.size());
     QString fault;
     QByteArray line;
+    *rows = 0;
     *failed = source.exportRows(SubjectFilter::everyone(), [&](const ExportRow& row) {
-        line = QByteArray::number(++*rows);
-        for (int cell = 0; cell < row.size(); ++cell) {
-            line += '\t';
+        line.clear();
+        for (int i = 0; i < cells.size(); ++i) {
+            if (i > 0)
+                line += '\t';
+            const int cell = cells.at(i);
             if (cell >= particulars && row.at(cell).isEmpty())
                 line += "\\N";
             else
                 appendCopyCell(line, row.at(cell));
         }
         line += '\n';
-        if (PQputCopyData(conn, line.constData(),
-                          int(line.size()))
-            != 1) {
+        if (PQputCopyData(conn, line.constData(), int(line.size())) != 1) {
             fault = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
             return false;
         }
-        if (pass && *rows % rowsPerPass == 0)
+        if (pass && ++*rows % rowsPerPass == 0)
             pass();
         return true;
     });
@@ -108,17 +125,17 @@ QString stageSubjects(PGconn* conn, Store& source, const std::function<void()>& 
     return ended;
 }
 
-// Moves the staged subjects into the tables, in their order of registration.
-QString insertStaged(PGconn* conn)
+// Both rows of every subject of source: particulars with scores, and answers.
+QString copySubjects(PGconn* conn, Store& source, const std::function<void()>& pass,
+                     qint64* rows, StoreError* failed)
 {
     using namespace StoredNames;
-    const QString particularsAndScores = quotedList(subjectFields + scoreFields());
-    const QString answerColumns = quotedList(QStringList{code} + answerFields());
-    return PostgresLink::runAll(
-        conn, {QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY %4")
-                   .arg(quoted(subjects), particularsAndScores, quoted(staging), quoted(order)),
-               QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY %4")
-                   .arg(quoted(answers), answerColumns, quoted(staging), quoted(order))});
+    QString fault = copyTable(conn, source, subjects, subjectFields + scoreFields(), pass, rows,
+                              failed);
+    if (fault.isEmpty())
+        fault = copyTable(conn, source, answers, QStringList{code} + answerFields(), pass, rows,
+                          failed);
+    return fault;
 }
 
 // Runs one statement with text parameters (a null QByteArray is no value).
@@ -151,7 +168,7 @@ QString replaceWordings(PGconn* conn, Store& source, StoreError* failed)
         *failed = texts.error;
         return texts.error.reason;
     }
-    if (const QString fault = PostgresLink::run(conn, QStringLiteral("DELETE FROM %1").arg(quoted(wordings)));
+    if (const QString fault = execute(conn, QStringLiteral("DELETE FROM %1").arg(quoted(wordings)));
         !fault.isEmpty())
         return fault;
     const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES ($1, $2)")
@@ -193,66 +210,96 @@ QString replaceLogo(PGconn* conn, Store& source, StoreError* failed)
         *failed = picture.error;
         return picture.error.reason;
     }
-    if (const QString fault = PostgresLink::run(conn, QStringLiteral("DELETE FROM %1").arg(quoted(logo)));
+    if (const QString fault = execute(conn, QStringLiteral("DELETE FROM %1").arg(quoted(logo)));
         !fault.isEmpty() || picture.value.isEmpty())
         return fault;
     return runWith(conn, QStringLiteral("INSERT INTO %1 (%2) VALUES ($1)").arg(quoted(logo), quoted(logoField)),
                    {picture.value}, 0);
 }
 
-// The codes of the staged subjects the server holds already, in their order.
-QStringList takenCodes(PGconn* conn, QString* fault)
+// The codes of source's subjects the server holds already, in source's order.
+QStringList takenCodes(PGconn* conn, Store& source, QString* fault, StoreError* failed)
 {
     using namespace StoredNames;
-    const QString sql =
-        QStringLiteral("SELECT s.%1 FROM %2 AS s WHERE EXISTS (SELECT 1 FROM %3 AS t WHERE "
-                       "lower(t.%1) = lower(s.%1)) OR EXISTS (SELECT 1 FROM %4 AS t WHERE "
-                       "lower(t.%1) = lower(s.%1)) ORDER BY s.%5")
-            .arg(quoted(code), quoted(staging), quoted(subjects), quoted(answers), quoted(order));
-    PGresult* result = PQexec(conn, sql.toUtf8().constData());
-    QStringList codes;
+    QByteArray array = "{";
+    *failed = source.exportRows(SubjectFilter::everyone(), [&array](const ExportRow& row) {
+        // An element of a text array: between double quotes, backslash and quote escaped.
+        if (array.size() > 1)
+            array += ',';
+        array += '"';
+        for (const char c : row.at(0)) {
+            if (c == '"' || c == '\\')
+                array += '\\';
+            array += c;
+        }
+        array += '"';
+        return true;
+    });
+    array += '}';
+    if (failed->failed()) {
+        *fault = failed->reason;
+        return {};
+    }
+    // The unique indexes on lower(Code) serve the look-up.
+    const QByteArray sql =
+        QStringLiteral("SELECT wanted.code FROM unnest($1::text[]) WITH ORDINALITY AS "
+                       "wanted (code, place) WHERE EXISTS (SELECT 1 FROM %1 AS t WHERE "
+                       "lower(t.%3) = lower(wanted.code)) OR EXISTS (SELECT 1 FROM %2 AS t "
+                       "WHERE lower(t.%3) = lower(wanted.code)) ORDER BY wanted.place")
+            .arg(quoted(subjects), quoted(answers), quoted(code))
+            .toUtf8();
+    const char* values[] = {array.constData()};
+    PGresult* result = PQexecParams(conn, sql.constData(), 1, nullptr, values, nullptr, nullptr, 0);
+    QStringList taken;
     if (PQresultStatus(result) == PGRES_TUPLES_OK) {
         for (int row = 0; row < PQntuples(result); ++row)
-            codes << QString::fromUtf8(PQgetvalue(result, row, 0));
+            taken << QString::fromUtf8(PQgetvalue(result, row, 0));
     } else {
         *fault = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
     }
     PQclear(result);
-    return codes;
+    return taken;
 }
 
 // The message for a copy that stopped: the source's own report when reading it failed, else
 // the server's reason under the heading.
-QString failure(const QString& notDone, const StoreError& source, const QString& reason)
+QString copyFailure(const QString& notDone, const StoreError& source, const QString& reason)
 {
     if (source.failed())
         return source.report(notDone);
     return notDone + QLatin1Char('\n') + reason;
 }
 
+// Starts the transaction of a bulk copy: no statement time-out (the copy may take minutes),
+// and a lock wait given up after a while rather than a seat's work held up for long.
+QString begin(PGconn* conn)
+{
+    return executeAll(conn, {QStringLiteral("BEGIN"), QStringLiteral("SET LOCAL statement_timeout = 0"),
+                         QStringLiteral("SET LOCAL lock_timeout = '10s'")});
+}
+
 } // namespace
 
-Moved moveInto(const QString& connection, Store& source)
+PostgresStore::Moved PostgresStore::moveFrom(Store& source)
 {
     Moved moved;
-    PostgresLink::Connection link = PostgresLink::open(connection, QString(), &moved.fault);
-    if (!link)
+    StoreError error;
+    PGconn* conn = connection(&error);
+    if (!conn) {
+        moved.fault = error.reason;
         return moved;
-    PGconn* conn = link.get();
-    using namespace StoredNames;
+    }
+    namespace names = StoredNames;
     StoreError sourceFault;
-    QString fault = PostgresLink::runAll(
-        conn, {QStringLiteral("BEGIN"), QStringLiteral("SET LOCAL lock_timeout = '10s'")});
-    if (fault.isEmpty())
-        fault = stageSubjects(conn, source, {}, &moved.subjects, &sourceFault);
+    QString fault = begin(conn);
     // No seat registers while the codes are compared and the subjects added.
     if (fault.isEmpty())
-        fault = PostgresLink::run(conn, QStringLiteral("LOCK TABLE %1, %2 IN SHARE ROW EXCLUSIVE MODE")
-                                            .arg(quoted(subjects), quoted(answers)));
+        fault = execute(conn, QStringLiteral("LOCK TABLE %1, %2 IN SHARE ROW EXCLUSIVE MODE")
+                              .arg(quoted(names::subjects), quoted(names::answers)));
     if (fault.isEmpty()) {
-        moved.codesTaken = takenCodes(conn, &fault);
+        moved.codesTaken = takenCodes(conn, source, &fault, &sourceFault);
         if (!moved.codesTaken.isEmpty()) {
-            PostgresLink::run(conn, QStringLiteral("ROLLBACK"));
+            execute(conn, QStringLiteral("ROLLBACK"));
             moved.subjects = 0;
             moved.fault = SharedDatabaseTexts::codesTaken().arg(
                 moved.codesTaken.join(QStringLiteral("، ")));
@@ -260,7 +307,7 @@ Moved moveInto(const QString& connection, Store& source)
         }
     }
     if (fault.isEmpty())
-        fault = insertStaged(conn);
+        fault = copySubjects(conn, source, {}, &moved.subjects, &sourceFault);
     if (fault.isEmpty())
         fault = replaceWordings(conn, source, &sourceFault);
     if (fault.isEmpty())
@@ -268,48 +315,46 @@ Moved moveInto(const QString& connection, Store& source)
     if (fault.isEmpty())
         fault = replaceLogo(conn, source, &sourceFault);
     if (fault.isEmpty())
-        fault = PostgresLink::run(conn, QStringLiteral("COMMIT"));
+        fault = execute(conn, QStringLiteral("COMMIT"));
     if (!fault.isEmpty()) {
-        PostgresLink::run(conn, QStringLiteral("ROLLBACK"));
+        execute(conn, QStringLiteral("ROLLBACK"));
+        if (PQstatus(conn) != CONNECTION_OK)
+            reconnect();
         moved.subjects = 0;
-        moved.fault = failure(SharedDatabaseTexts::notMoved(), sourceFault, fault);
+        moved.fault = copyFailure(SharedDatabaseTexts::notMoved(), sourceFault, cleaned(fault));
     }
     return moved;
 }
 
-QString replaceWith(const QString& connection, Store& source, const std::function<void()>& pass)
+QString PostgresStore::replaceFrom(Store& source, const std::function<void()>& pass)
 {
-    QString fault;
-    PostgresLink::Connection link = PostgresLink::open(connection, QString(), &fault);
-    if (!link)
-        return fault;
-    PGconn* conn = link.get();
-    using namespace StoredNames;
+    StoreError error;
+    PGconn* conn = connection(&error);
+    if (!conn)
+        return error.reason;
+    namespace names = StoredNames;
     StoreError sourceFault;
     qint64 rows = 0;
-    fault = PostgresLink::runAll(
-        conn, {QStringLiteral("BEGIN"), QStringLiteral("SET LOCAL lock_timeout = '10s'")});
-    if (fault.isEmpty())
-        fault = stageSubjects(conn, source, pass, &rows, &sourceFault);
+    QString fault = begin(conn);
     // Seats go on reading the data as it was until the commit; their writes wait for it.
     if (fault.isEmpty())
-        fault = PostgresLink::runAll(
-            conn, {QStringLiteral("LOCK TABLE %1, %2, %3, %4 IN EXCLUSIVE MODE")
-                       .arg(quoted(subjects), quoted(answers), quoted(wordings), quoted(clinic)),
-                   QStringLiteral("DELETE FROM %1").arg(quoted(answers)),
-                   QStringLiteral("DELETE FROM %1").arg(quoted(subjects))});
+        fault = executeAll(conn, {QStringLiteral("LOCK TABLE %1, %2, %3, %4 IN EXCLUSIVE MODE")
+                                  .arg(quoted(names::subjects), quoted(names::answers), quoted(names::wordings),
+                                       quoted(names::clinic)),
+                              QStringLiteral("DELETE FROM %1").arg(quoted(names::answers)),
+                              QStringLiteral("DELETE FROM %1").arg(quoted(names::subjects))});
     if (fault.isEmpty())
-        fault = insertStaged(conn);
+        fault = copySubjects(conn, source, pass, &rows, &sourceFault);
     if (fault.isEmpty())
         fault = replaceWordings(conn, source, &sourceFault);
     if (fault.isEmpty())
         fault = replaceClinic(conn, source, false, &sourceFault);
     if (fault.isEmpty())
-        fault = PostgresLink::run(conn, QStringLiteral("COMMIT"));
+        fault = execute(conn, QStringLiteral("COMMIT"));
     if (fault.isEmpty())
         return {};
-    PostgresLink::run(conn, QStringLiteral("ROLLBACK"));
-    return failure(SharedDatabaseTexts::notReplaced(), sourceFault, fault);
+    execute(conn, QStringLiteral("ROLLBACK"));
+    if (PQstatus(conn) != CONNECTION_OK)
+        reconnect();
+    return copyFailure(SharedDatabaseTexts::notReplaced(), sourceFault, cleaned(fault));
 }
-
-} // namespace PostgresImport

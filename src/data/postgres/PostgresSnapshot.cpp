@@ -1,8 +1,10 @@
-#include "PostgresSnapshot.h"
+// The shared database written as a PC's main database file: the backup of a server, which
+// restores on a PC as on a server.
+#include "PostgresStore.h"
 
 #include "Database.h"
 #include "DatabaseFiles.h"
-#include "PostgresLink.h"
+#include "PostgresSchema.h"
 #include "SharedDatabaseTexts.h"
 #include "SqliteFile.h"
 #include "StoredNames.h"
@@ -10,12 +12,10 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
-namespace PostgresSnapshot {
-
 namespace {
 
-using PostgresLink::quoted;
-using PostgresLink::quotedList;
+using PostgresSchema::quoted;
+using PostgresSchema::quotedList;
 
 constexpr int rowsPerPass = 2000;
 
@@ -88,15 +88,14 @@ QString sqliteFault(sqlite3* db, int rc)
 
 } // namespace
 
-QString writeMainDatabase(const QString& connection, const QString& path,
-                          const std::function<void()>& pass)
+QString PostgresStore::writeMainDatabase(const QString& path, const std::function<void()>& pass)
 {
-    using namespace StoredNames;
+    namespace names = StoredNames;
+    StoreError error;
+    PGconn* conn = connection(&error);
+    if (!conn)
+        return error.reason;
     QString fault;
-    PostgresLink::Connection link = PostgresLink::open(connection, QString(), &fault);
-    if (!link)
-        return fault;
-    PGconn* conn = link.get();
     if (!DatabaseFiles::createMainDatabase(path, &fault))
         return fault;
     SqliteFile file(path, SQLITE_OPEN_READWRITE, Database::busyTimeoutMs);
@@ -109,30 +108,31 @@ QString writeMainDatabase(const QString& connection, const QString& path,
         return sqliteFault(db, rc);
 
     // Every read below sees the server as it was when the first one began.
-    const QString serverFault = PostgresLink::run(
-        conn, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
-    if (!serverFault.isEmpty())
-        return SharedDatabaseTexts::notSnapshotted() + QLatin1Char('\n') + serverFault;
+    // The copy may take longer than a statement is otherwise allowed.
+    if (const StoreError begun = runScript(QStringLiteral(
+            "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY; SET LOCAL statement_timeout = 0"));
+        begun.failed())
+        return SharedDatabaseTexts::notSnapshotted() + QLatin1Char('\n') + begun.reason;
 
-    const QStringList particularsAndScores = subjectFields + scoreFields();
-    const QStringList answerColumns = QStringList{code} + answerFields();
+    const QStringList particularsAndScores = names::subjectFields + names::scoreFields();
+    const QStringList answerColumns = QStringList{names::code} + names::answerFields();
     QStringList selected;
     for (const QString& field : particularsAndScores)
         selected << QStringLiteral("s.") + quoted(field);
     // A subject without its answer row gets an empty one, so the file holds it whole.
-    selected << QStringLiteral("s.") + quoted(code);
-    for (const QString& field : answerFields())
+    selected << QStringLiteral("s.") + quoted(names::code);
+    for (const QString& field : names::answerFields())
         selected << QStringLiteral("a.") + quoted(field);
 
-    Insert subjectRow(db, subjects, particularsAndScores);
-    Insert answerRow(db, answers, answerColumns);
+    Insert subjectRow(db, names::subjects, particularsAndScores);
+    Insert answerRow(db, names::answers, answerColumns);
     qint64 rows = 0;
     QString readFault = eachRow(
         conn,
         QStringLiteral("SELECT %1 FROM %2 AS s LEFT JOIN %3 AS a ON lower(a.%4) = lower(s.%4) "
                        "ORDER BY s.%5")
-            .arg(selected.join(QStringLiteral(", ")), quoted(subjects), quoted(answers),
-                 quoted(code), quoted(QStringLiteral("Position"))),
+            .arg(selected.join(QStringLiteral(", ")), quoted(names::subjects), quoted(names::answers),
+                 quoted(names::code), quoted(PostgresSchema::position)),
         [&](PGresult* result) {
             if (!subjectRow.row(result, 0, 0, int(particularsAndScores.size()))
                 || !answerRow.row(result, 0, int(particularsAndScores.size()),
@@ -143,34 +143,32 @@ QString writeMainDatabase(const QString& connection, const QString& path,
             return true;
         });
     if (readFault.isEmpty()) {
-        Insert wordingRow(db, wordings, {wordingItem, wordingText});
+        Insert wordingRow(db, names::wordings, {names::wordingItem, names::wordingText});
         readFault = eachRow(conn,
-                            QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
-                                .arg(quoted(wordingItem), quoted(wordingText), quoted(wordings)),
+                            QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY length(%1), %1")
+                                .arg(quoted(names::wordingItem), quoted(names::wordingText), quoted(names::wordings)),
                             [&](PGresult* result) { return wordingRow.row(result, 0, 0, 2); });
         if (wordingRow.resultCode() != SQLITE_OK)
             rc = wordingRow.resultCode();
     }
     if (readFault.isEmpty()) {
-        Insert clinicRow(db, clinic, {theme, clinicName, clinicAddress});
+        Insert clinicRow(db, names::clinic, {names::theme, names::clinicName, names::clinicAddress});
         readFault = eachRow(conn,
                             QStringLiteral("SELECT %1, %2, %3 FROM %4 LIMIT 1")
-                                .arg(quoted(theme), quoted(clinicName), quoted(clinicAddress),
-                                     quoted(clinic)),
+                                .arg(quoted(names::theme), quoted(names::clinicName), quoted(names::clinicAddress),
+                                     quoted(names::clinic)),
                             [&](PGresult* result) { return clinicRow.row(result, 0, 0, 3); });
         if (clinicRow.resultCode() != SQLITE_OK)
             rc = clinicRow.resultCode();
     }
-    PostgresLink::run(conn, QStringLiteral("ROLLBACK"));
+    runScript(QStringLiteral("ROLLBACK"));
     for (const Insert* insert : {&subjectRow, &answerRow})
         if (insert->resultCode() != SQLITE_OK)
             rc = insert->resultCode();
     if (rc != SQLITE_OK)
         return sqliteFault(db, rc);
     if (!readFault.isEmpty())
-        return SharedDatabaseTexts::notSnapshotted() + QLatin1Char('\n') + readFault;
+        return SharedDatabaseTexts::notSnapshotted() + QLatin1Char('\n') + cleaned(readFault);
     rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     return rc == SQLITE_OK ? QString() : sqliteFault(db, rc);
 }
-
-} // namespace PostgresSnapshot
