@@ -4,7 +4,8 @@
 #                                   port (socket in FOLDER) and prints the URI of its superuser
 #   test-postgres.sh stop FOLDER    stops it at once and removes FOLDER
 # The server refuses to run as root: as root it runs as the system user korvtest (made when
-# missing), otherwise as the calling user.
+# missing), otherwise as the calling user. As root it also gets a tablespace korv_small on a
+# 2 MB file system of its own, which the tests fill to see a full disk.
 set -euo pipefail
 
 command=${1:-}
@@ -47,15 +48,24 @@ start)
   as_server_user "$bindir/initdb" --pgdata="$folder/data" --username=korv --pwfile="$folder/password" \
     --auth-host=scram-sha-256 --auth-local=trust --encoding=UTF8 --locale=C.UTF-8 >"$folder/initdb.log" 2>&1 ||
     { cat "$folder/initdb.log" >&2; exit 1; }
-  # Nothing here must outlive a crash: no fsync, a small footprint.
+  # Thrown away afterwards: nothing is flushed to disk.
   as_server_user "$bindir/pg_ctl" --pgdata="$folder/data" --log="$folder/server.log" --wait \
     --options="-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$folder -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
     start >/dev/null || { cat "$folder/server.log" >&2; exit 1; }
-  echo "postgresql://korv:$password@127.0.0.1:$port/postgres"
+  uri="postgresql://korv:$password@127.0.0.1:$port/postgres"
+  if [ "$(id -u)" = 0 ] && mkdir "$folder/small" &&
+     mount -t tmpfs -o size=2m,mode=700,uid="$(id -u korvtest)" tmpfs "$folder/small"; then
+    psql --quiet --no-psqlrc "$uri" -c "CREATE TABLESPACE korv_small LOCATION '$folder/small'" >/dev/null ||
+      echo "no small tablespace: full disks are not tested on this server" >&2
+  fi
+  echo "$uri"
   ;;
 stop)
   if [ -d "$folder/data" ]; then
     as_server_user "$bindir/pg_ctl" --pgdata="$folder/data" --mode=immediate stop >/dev/null 2>&1 || true
+  fi
+  if mountpoint -q "$folder/small" 2>/dev/null; then
+    umount "$folder/small"
   fi
   rm -rf "$folder"
   ;;

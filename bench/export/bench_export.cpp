@@ -9,6 +9,7 @@
 #include "BenchSubjects.h"
 #include "Database.h"
 #include "Median.h"
+#include "ScriptedDesktopServices.h"
 #include "SubjectCsv.h"
 
 #include <QCoreApplication>
@@ -54,13 +55,15 @@ qint64 lineCount(const QString& path)
     return file.readAll().count('\n');
 }
 
-// In a fresh process: export every subject of `database` and print the peak resident size
-// and how much it rose over the export.
-int peakChild(const QString& database, const QString& out)
+// In a fresh process: export every subject of the program folder and print the peak resident
+// size and how much it rose over the export.
+int peakChild(const QString& programFolder, const QString& out)
 {
-    Database::connection(database);
+    ScriptedDesktopServices services;
+    AppContext context(services, programFolder);
+    Database::connection(context.mainDatabase());
     const qint64 before = statusKib("VmRSS:");
-    SubjectCsv csv(database);
+    SubjectCsv csv(context);
     csv.setServe([] { QCoreApplication::processEvents(); });
     if (!csv.write(out))
         return 1;
@@ -84,7 +87,7 @@ Peak peakOf(int subjects)
     Database::close(folder.context.mainDatabase());
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--peak"), folder.context.mainDatabase(),
+                {QStringLiteral("--peak"), folder.dir.path(),
                  QDir(folder.dir.path()).filePath(QStringLiteral("peak.csv"))});
     child.waitForFinished(-1);
     const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
@@ -118,7 +121,7 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
-        SubjectCsv csv(database);
+        SubjectCsv csv(folder.context);
         csv.setServe([] { QCoreApplication::processEvents(); });
         if (!csv.write(ours) || csv.rowsWritten() != subjects) {
             std::fprintf(stderr, "export failed: %s\n", qPrintable(csv.lastError()));

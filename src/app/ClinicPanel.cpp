@@ -3,9 +3,9 @@
 #include "AppContext.h"
 #include "DesktopServices.h"
 #include "Frm1.h"
-#include "BoundRecordView.h"
 #include "ColonCaption.h"
 #include "SettingsTexts.h"
+#include "Store.h"
 #include "Twips.h"
 
 #include <QLineEdit>
@@ -56,8 +56,10 @@ ClinicPanel::ClinicPanel(Frm1& main)
     Command7->setObjectName(QStringLiteral("Command7"));
     Twips::place(Command7, 1395, 1620, 1500, 450);
 
-    main.Adodc1->bind(Text2, QStringLiteral("Name"));
-    main.Adodc1->bind(Text14, QStringLiteral("Adress"));
+    // The boxes show what is stored (empty when it cannot be read: a save then says why).
+    const Stored<ClinicSettings> stored = main.context().store().clinicSettings();
+    Text2->setText(stored.value.name);
+    Text14->setText(stored.value.address);
 
     connect(Command64, &QPushButton::clicked, this, &ClinicPanel::onCommand64Click);
     // Cancel stores nothing; the typed text stays until the settings row is read again.
@@ -73,16 +75,15 @@ void ClinicPanel::showAtPlace()
 
 void ClinicPanel::onCommand64Click()
 {
-    RecordView* view = m_main.Adodc1;
-    // Name and address go to the settings row in one update.
-    if (!view->commit()) {
+    // Name and address are stored together.
+    const StoreError error =
+        m_main.context().store().saveClinicDetails(Text2->text(), Text14->text());
+    if (error.failed()) {
         // The panel stays open with the typed text, so nothing is lost.
-        m_main.services().messageBox(
-            &m_main, view->failureReport(SettingsTexts::clinicNotStored()),
-            AppContext::programTitle(), DesktopServices::Icon::Critical,
-            DesktopServices::Buttons::Ok);
+        m_main.services().messageBox(&m_main, error.report(SettingsTexts::clinicNotStored()),
+                                     AppContext::programTitle(), DesktopServices::Icon::Critical,
+                                     DesktopServices::Buttons::Ok);
         return;
     }
-    view->reread();
     hide();
 }

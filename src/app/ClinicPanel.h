@@ -16,9 +16,9 @@ public:
     explicit ClinicPanel(Frm1& main);
 
     SkinLabel* SkinLabel4;
-    QLineEdit* Text2;  // clinic name (Theme.Name); the title line follows it
+    QLineEdit* Text2;  // clinic name; the title line follows it
     SkinLabel* SkinLabel5;
-    QLineEdit* Text14; // clinic address (Theme.Adress)
+    QLineEdit* Text14; // clinic address
     QPushButton* Command64; // save
     QPushButton* Command7;  // cancel
 

@@ -18,6 +18,7 @@
 #include "exitpro.h"
 #include "Calculator.h"
 #include "SingleInstance.h"
+#include "Store.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -74,13 +75,10 @@ Frm1::Frm1(AppContext& context, const std::optional<DatabaseFiles::ThemeRow>& st
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint)
-    , Adodc1([this] { return openView(m_context.mainDatabase(), QStringLiteral("Theme")); })
     , Adodc2([this] { return openView(m_context.mainDatabase(), QStringLiteral("IDE")); })
     , Adodc3([this] { return openView(m_context.mainDatabase(), QStringLiteral("Answer")); })
     , Adodc4([this] { return openView(m_context.mainDatabase(), QStringLiteral("Answer")); })
     , Adodc5([this] { return openView(m_context.mainDatabase(), QStringLiteral("IDE")); })
-    , Adodc12([this] { return openView(m_context.mainDatabase(), QStringLiteral("QU")); })
-    , Adodc13([this] { return openView(m_context.settingsDatabase(), QStringLiteral("Theme")); })
     , Frame10([this] { return new RegistrationPanel(*this); })
     , Frame8([this] { return new SettingsMenuPanel(*this); })
     , Frame9([this] {
@@ -100,11 +98,8 @@ Frm1::Frm1(AppContext& context, const std::optional<DatabaseFiles::ThemeRow>& st
     setFixedSize(Twips::toPixels(10035), Twips::toPixels(8160));
     setMouseTracking(true);
 
-    // The theme row read at start serves the first window; later ones read their own view.
-    const DatabaseFiles::ThemeRow themeRow =
-        stored ? *stored
-               : DatabaseFiles::ThemeRow{Adodc1->text(QStringLiteral("TH")),
-                                         Adodc1->text(QStringLiteral("Name"))};
+    // The theme row read at start serves the first window; later ones ask the store.
+    const DatabaseFiles::ThemeRow themeRow = stored ? *stored : storedThemeRow();
     // Dressed before its controls exist, each control takes the skin as it is made instead of
     // being restyled afterwards (most of a millisecond at every start).
     SkinnedWindow::dress(Skin1, this, themeRow.theme, m_context.programFolder());
@@ -136,6 +131,15 @@ Frm1::Frm1(AppContext& context, const std::optional<DatabaseFiles::ThemeRow>& st
     // skin dresses the two.
     CmdHelp->setStyleSheet(Skin1.isLoaded() ? QString() : plainHelpLook);
     Picture1->setStyleSheet(Skin1.isLoaded() ? QString() : plainBannerLook);
+}
+
+DatabaseFiles::ThemeRow Frm1::storedThemeRow() const
+{
+    // Unreadable settings leave the plain look and an empty title line, as an empty row does.
+    const Stored<ClinicSettings> settings = m_context.store().clinicSettings();
+    if (settings.failed())
+        return {};
+    return {settings.value.theme, settings.value.name};
 }
 
 DesktopServices& Frm1::services() const

@@ -32,7 +32,7 @@ class Frm1 : public QWidget
     Q_PROPERTY(ExitMode exitMode READ exitMode WRITE setExitMode)
 public:
     // Builds the window dressed in the stored theme, with the stored clinic name on the title
-    // line: from the theme row when it was read already, else from its own view.
+    // line: from the theme row when it was read already, else from the store.
     explicit Frm1(AppContext& context,
                   const std::optional<DatabaseFiles::ThemeRow>& stored = std::nullopt,
                   QWidget* parent = nullptr);
@@ -67,13 +67,10 @@ public:
     DesktopServices& services() const;
 
     // Record views, each opened the first time it is used and dropped with the window.
-    OnFirstUse<BoundRecordView> Adodc1;  // Theme: TH, Name, Adress
     OnFirstUse<BoundRecordView> Adodc2;  // IDE: registration
     OnFirstUse<BoundRecordView> Adodc3;  // Answer: any subject registered? new answer row
     OnFirstUse<BoundRecordView> Adodc4;  // Answer
     OnFirstUse<BoundRecordView> Adodc5;  // IDE: next subject code
-    OnFirstUse<BoundRecordView> Adodc12; // QU: question editor
-    OnFirstUse<BoundRecordView> Adodc13; // settings database Theme: logo switch
 
     // Menu frame and its buttons, top to bottom.
     QFrame* Frame7;
@@ -111,6 +108,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    DatabaseFiles::ThemeRow storedThemeRow() const;
     void buildMenu();
     void buildLinks();
     BoundRecordView* openView(const QString& file, const QString& table);

@@ -6,8 +6,9 @@
 #include "DesktopServices.h"
 #include "Frm1.h"
 #include "Notice.h"
-#include "BoundRecordView.h"
+#include "QuestionNumber.h"
 #include "SettingsTexts.h"
+#include "Store.h"
 #include "Twips.h"
 
 #include <QLineEdit>
@@ -69,18 +70,23 @@ QuestionEditorPanel::QuestionEditorPanel(Frm1& main)
     connect(Command15, &QPushButton::clicked, this, &QuestionEditorPanel::onCommand15Click);
 }
 
-void QuestionEditorPanel::bindWording()
+void QuestionEditorPanel::readWordings()
 {
-    // Bound on first use: laying out a wording in a hidden editor would only slow the start.
-    if (m_wordingBound)
-        return;
-    m_wordingBound = true;
-    m_main.Adodc12->bind(Text21, QStringLiteral("QUs"));
+    // Read on use, not at start: the editor is seldom opened. Unreadable wordings show as
+    // empty; a save still stores and says why when it cannot.
+    m_wordings = m_main.context().store().questionWordings().value;
+}
+
+void QuestionEditorPanel::showWording()
+{
+    const QString wording = m_item > 0 ? m_wordings.value(m_item - 1) : QString();
+    if (Text21->toPlainText() != wording)
+        Text21->setPlainText(wording);
 }
 
 void QuestionEditorPanel::open()
 {
-    bindWording();
+    readWordings();
     Twips::place(this, 1215, 540, 7050, 3060);
     show();
     raise();
@@ -97,17 +103,19 @@ void QuestionEditorPanel::onText18Change(const QString& text)
         Text18->setText(QStringLiteral("1"));
         return;
     }
-    bindWording();
-    // The number is compared as typed, in ASCII digits: "۱" selects question 1, "01" or " 1"
+    // The number is read as typed, in ASCII digits: "۱" selects question 1, "01" or " 1"
     // select none.
-    m_main.Adodc12->setFilter(QStringLiteral("ID"), asciiDigits(text));
+    m_item = QuestionNumber::fromText(asciiDigits(text));
+    showWording();
 }
 
 void QuestionEditorPanel::onCommand16Click()
 {
-    RecordView* view = m_main.Adodc12;
     DesktopServices& services = m_main.services();
-    if (!view->hasCurrent()) {
+    const StoreError error = m_item > 0
+        ? m_main.context().store().saveQuestionWording(m_item, Text21->toPlainText())
+        : StoreError::of(StoreError::Kind::NotFound);
+    if (error.kind == StoreError::Kind::NotFound) {
         // No question has this number: store nothing and keep the typed wording in the box.
         services.messageBox(&m_main,
                             SettingsTexts::noSuchQuestion().arg(Text18->text()),
@@ -115,20 +123,24 @@ void QuestionEditorPanel::onCommand16Click()
                             DesktopServices::Buttons::Ok);
         return;
     }
-    if (!view->commit()) {
-        services.messageBox(&m_main,
-                            view->failureReport(SettingsTexts::questionNotStored()),
+    if (error.failed()) {
+        services.messageBox(&m_main, error.report(SettingsTexts::questionNotStored()),
                             AppContext::programTitle(), DesktopServices::Icon::Critical,
                             DesktopServices::Buttons::Ok);
         return;
     }
+    if (m_item <= m_wordings.size())
+        m_wordings[m_item - 1] = Text21->toPlainText();
     Notice(services, &m_main, SettingsTexts::savedNotice());
 }
 
 void QuestionEditorPanel::onCommand15Click()
 {
-    // Drops unsaved wording and the filter.
-    m_main.Adodc12->reread();
+    // Drops unsaved wording; the editor comes back on question 1.
+    readWordings();
     hide();
-    Text18->setText(QStringLiteral("1"));
+    if (Text18->text() == QLatin1String("1"))
+        onText18Change(Text18->text());
+    else
+        Text18->setText(QStringLiteral("1"));
 }

@@ -3,6 +3,7 @@
 #include "Skin.h"
 
 #include <QFrame>
+#include <QStringList>
 
 class Frm1;
 class QLineEdit;
@@ -19,7 +20,7 @@ public:
 
     SkinLabel* SkinLabel7;
     QLineEdit* Text18;      // question number; every change selects that question
-    QPlainTextEdit* Text21; // wording of the current question (QU.QUs)
+    QPlainTextEdit* Text21; // wording of the current question
     QPushButton* Command16; // save
     QPushButton* Command15; // cancel
 
@@ -31,8 +32,12 @@ private:
     void onCommand16Click();
     void onCommand15Click();
 
-    void bindWording();
+    // Reads the wordings as stored, dropping unsaved edits.
+    void readWordings();
+    // Shows the wording of the question the number box names, or none.
+    void showWording();
 
     Frm1& m_main;
-    bool m_wordingBound = false;
+    QStringList m_wordings; // as stored, item 1 first
+    int m_item = 0;         // the question the number box names, 0 for none
 };

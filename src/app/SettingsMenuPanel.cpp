@@ -1,15 +1,14 @@
 #include "SettingsMenuPanel.h"
 
 #include "AppContext.h"
-#include "ChartSwitch.h"
 #include "ClinicPanel.h"
 #include "DesktopServices.h"
 #include "Frm1.h"
 #include "QuestionEditorPanel.h"
-#include "BoundRecordView.h"
 #include "SettingsTexts.h"
 #include "SharedDatabasePanel.h"
 #include "SharedDatabasePanelTexts.h"
+#include "Store.h"
 #include "ThemeListPanel.h"
 #include "Twips.h"
 
@@ -78,18 +77,18 @@ SettingsMenuPanel::SettingsMenuPanel(Frm1& main)
         page->show();
     });
 
-    main.Adodc13->bind(Check1, QStringLiteral("check1"));
+    // The logo switch shows what is stored when the menu is made (off when it cannot be read).
+    showStored(Check1, main.context().store().clinicSettings().value.showLogo);
 
     connect(Command68, &QPushButton::clicked, this, &SettingsMenuPanel::onCommand68Click);
     connect(Command67, &QPushButton::clicked, this, &SettingsMenuPanel::onCommand67Click);
     connect(Command66, &QPushButton::clicked, this, &SettingsMenuPanel::onCommand66Click);
     connect(Command65, &QPushButton::clicked, this, &SettingsMenuPanel::onCommand65Click);
     // Any change the user makes is stored: a click, the space bar or a screen reader's toggle
-    // (which does not click). Connected after the binding, so the binding has taken the new
-    // state as the pending value; the state put back after a refused store is not stored.
-    connect(Check1, &QCheckBox::toggled, this, [this] {
+    // (which does not click). The state put back after a refused store is not stored.
+    connect(Check1, &QCheckBox::toggled, this, [this](bool on) {
         if (!m_showingStored)
-            onCheck1Click();
+            onCheck1Toggled(on);
     });
     connect(Check2, &QCheckBox::toggled, this, [this](bool on) {
         if (!m_showingStored)
@@ -100,24 +99,38 @@ SettingsMenuPanel::SettingsMenuPanel(Frm1& main)
 
 void SettingsMenuPanel::showEvent(QShowEvent* event)
 {
-    // The chart switch is read afresh each time the menu is shown.
-    m_showingStored = true;
-    Check2->setChecked(ChartSwitch::isOn(m_main.context().settingsDatabase()));
-    m_showingStored = false;
+    // The chart switch is read afresh each time the menu is shown (on when it cannot be read,
+    // as the sheet prints it then).
+    showStored(Check2, m_main.context().store().clinicSettings().value.showChart);
     QFrame::showEvent(event);
+}
+
+void SettingsMenuPanel::showStored(QCheckBox* box, bool on)
+{
+    m_showingStored = true;
+    box->setChecked(on);
+    m_showingStored = false;
+}
+
+void SettingsMenuPanel::refused(QCheckBox* box, bool ClinicSettings::*stored,
+                                const StoreError& error, const QString& notStored)
+{
+    // The switch must show what is stored: put the box back and say why.
+    showStored(box, m_main.context().store().clinicSettings().value.*stored);
+    m_main.services().messageBox(&m_main, error.report(notStored), AppContext::programTitle(),
+                                 DesktopServices::Icon::Critical, DesktopServices::Buttons::Ok);
+}
+
+void SettingsMenuPanel::onCheck1Toggled(bool on)
+{
+    if (const StoreError error = m_main.context().store().saveLogoSwitch(on); error.failed())
+        refused(Check1, &ClinicSettings::showLogo, error, SettingsTexts::logoDisplayNotStored());
 }
 
 void SettingsMenuPanel::onCheck2Toggled(bool on)
 {
-    const QString error = ChartSwitch::store(m_main.context().settingsDatabase(), on);
-    if (error.isEmpty())
-        return;
-    // The switch must show what is stored: put the box back and say why.
-    m_showingStored = true;
-    Check2->setChecked(ChartSwitch::isOn(m_main.context().settingsDatabase()));
-    m_showingStored = false;
-    m_main.services().messageBox(&m_main, error, AppContext::programTitle(),
-                                 DesktopServices::Icon::Critical, DesktopServices::Buttons::Ok);
+    if (const StoreError error = m_main.context().store().saveChartSwitch(on); error.failed())
+        refused(Check2, &ClinicSettings::showChart, error, SettingsTexts::chartSwitchNotStored());
 }
 
 void SettingsMenuPanel::showAtPlace()
@@ -156,19 +169,4 @@ void SettingsMenuPanel::onCommand65Click()
                         SettingsTexts::logoToolNotStarted().arg(path),
                         AppContext::programTitle(), DesktopServices::Icon::Warning,
                         DesktopServices::Buttons::Ok);
-}
-
-void SettingsMenuPanel::onCheck1Click()
-{
-    RecordView* view = m_main.Adodc13;
-    if (view->commit())
-        return;
-    // The switch must show what is stored: put the box back and say why.
-    const QString error = view->failureReport(SettingsTexts::logoDisplayNotStored());
-    m_showingStored = true;
-    view->reread();
-    m_showingStored = false;
-    m_main.services().messageBox(&m_main, error,
-                                 AppContext::programTitle(), DesktopServices::Icon::Critical,
-                                 DesktopServices::Buttons::Ok);
 }

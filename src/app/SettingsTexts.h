@@ -28,6 +28,7 @@ inline QString questionCancelButton() { return QStringLiteral("انصراف"); }
 inline QString clinicNotStored() { return QStringLiteral("نام و آدرس کلينيک ذخيره نشد."); }
 inline QString questionNotStored() { return QStringLiteral("متن سوال ذخيره نشد."); }
 inline QString logoDisplayNotStored() { return QStringLiteral("وضعيت نمايش آرم ذخيره نشد."); }
+inline QString chartSwitchNotStored() { return QStringLiteral("وضعيت چاپ نمودار ذخيره نشد."); }
 inline QString themeNotStored() { return QStringLiteral("تم برنامه ذخيره نشد."); }
 // No question has the typed number (at %1): nothing was stored.
 inline QString noSuchQuestion() { return QStringLiteral("سوالي با شماره «%1» وجود ندارد و متن ذخيره نشد.\nشماره يکي از سوالات را وارد کنيد."); }

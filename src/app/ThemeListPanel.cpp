@@ -4,11 +4,10 @@
 #include "DesktopServices.h"
 #include "Frm1.h"
 #include "Frmskin.h"
-#include "BoundRecordView.h"
 #include "SettingsTexts.h"
+#include "Store.h"
 #include "Twips.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -42,7 +41,7 @@ ThemeListPanel::ThemeListPanel(Frm1& main)
         button->setCursor(Qt::PointingHandCursor);
         Twips::place(button, buttonLeft, top, buttonWidth, buttonHeight);
         top += pitch;
-        const int number = index + 1; // the TH value the button stores
+        const int number = index + 1; // the theme the button stores
         connect(button, &QPushButton::clicked, this, [this, number] { chooseTheme(number); });
         m_themeButtons.append(button);
     }
@@ -76,20 +75,14 @@ void ThemeListPanel::chooseTheme(int number)
 {
     // The main window is about to close because the confirmation takes over.
     m_main.setExitMode(Frm1::ExitMode::Silent);
-    RecordView* settings = m_main.Adodc1;
-    settings->reread();
-    settings->setField(QStringLiteral("TH"), QString::number(number));
-    if (!settings->commit()) {
+    if (const StoreError error = m_main.context().store().saveTheme(number); error.failed()) {
         // Nothing changed: stay in the main window and say why.
-        const QString error = settings->failureReport(SettingsTexts::themeNotStored());
-        settings->reread();
         m_main.setExitMode(Frm1::ExitMode::AskToLeave);
-        m_main.services().messageBox(&m_main, error,
+        m_main.services().messageBox(&m_main, error.report(SettingsTexts::themeNotStored()),
                                      AppContext::programTitle(), DesktopServices::Icon::Critical,
                                      DesktopServices::Buttons::Ok);
         return;
     }
-    settings->reread();
     auto* confirmation = new Frmskin(m_main.context());
     confirmation->show();
     confirmation->activateWindow(); // so that Esc reaches it

@@ -6,8 +6,8 @@
 #include "DataBackup.h"
 #include "DesktopServices.h"
 #include "PersianDate.h"
-#include "BoundRecordView.h"
 #include "SkinnedWindow.h"
+#include "StoredTheme.h"
 #include "Twips.h"
 
 #include <QCloseEvent>
@@ -119,9 +119,6 @@ Frmbackup::Frmbackup(AppContext& context, QWidget* parent)
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
     SkinnedWindow::escapePresses(this, Command1);
 
-    Adodc1 = new BoundRecordView(m_context.mainDatabase(), QStringLiteral("Theme"), this);
-    Adodc1->open();
-
     formLoad();
 }
 
@@ -149,10 +146,11 @@ void Frmbackup::buildHelpPanel()
 void Frmbackup::formLoad()
 {
     Twips::move(this, 2340, 765);
-    SkinnedWindow::dress(Skin1, this, *Adodc1, m_context.programFolder());
+    SkinnedWindow::dress(Skin1, this, StoredTheme::read(m_context.store()), m_context.programFolder());
     Label2->setText(Backup::clockText(QTime::currentTime()));
-    Label1->setText(PersianDate(QDate::currentDate(), 4));
-    Label3->setText(Label1->text());
+    m_nameDate = PersianDate(QDate::currentDate(), 4);
+    Label1->setText(m_nameDate);
+    Label3->setText(m_nameDate);
     Timer1->start();
 }
 
@@ -168,7 +166,8 @@ void Frmbackup::onTimer1()
 
 void Frmbackup::onB1Click()
 {
-    const QString name = Backup::defaultBackupName(Label3->text(), Label2->text());
+    // The name carries the time the clock shows.
+    const QString name = Backup::defaultBackupName(m_nameDate, Label2->text());
     const QString chosen = services().saveFileName(this, QString(), BackupTexts::dialogFilter(),
                                                    QDir(m_context.backupFolder()).filePath(name));
     if (!chosen.isEmpty())

@@ -6,7 +6,6 @@
 
 class AppContext;
 class DesktopServices;
-class BoundRecordView;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -25,8 +24,6 @@ public:
     // True while a backup or a restore is copying.
     bool isCopying() const { return m_copying; }
 
-    BoundRecordView* Adodc1; // Theme: TH
-
     QLineEdit* Text1; // path of the backup to write
     QPushButton* b1;
     QPushButton* VisualButtonEx2; // BACKUP
@@ -36,7 +33,7 @@ public:
 
     QLabel* Label1; // today's date
     QLabel* Label2; // clock
-    QLabel* Label3; // the date the default backup name uses
+    QLabel* Label3; // hidden: shows the date the default backup name uses
     QTimer* Timer1;
 
     QPushButton* Command3; // shows the help panel
@@ -68,4 +65,6 @@ private:
     AppContext& m_context;
     bool m_copying = false;
     bool m_closeAfterCopy = false;
+    // The date the default backup name uses: the day the window opened.
+    QString m_nameDate;
 };

@@ -166,18 +166,32 @@ QString failureReport(const QString& notDone, int resultCode, const QString& rea
     return report;
 }
 
-Transaction::Transaction(const QString& filePath)
-    : m_db(connection(filePath))
+// The statements are run as queries, not through QSqlDatabase::transaction() and commit():
+// Qt's driver drops SQLite's result code of a refused BEGIN or COMMIT (a full disk found at
+// the commit would be reported as an unknown fault).
+bool Transaction::run(const char* statement)
 {
-    m_active = m_db.isOpen() && m_db.transaction();
-    if (!m_active)
-        m_failureCode = m_db.isOpen() ? resultCode(m_db.lastError()) : SQLITE_CANTOPEN;
+    QSqlQuery query(m_db);
+    if (query.exec(QLatin1String(statement)))
+        return true;
+    m_failureCode = resultCode(query.lastError());
+    m_failureText = query.lastError().text();
+    return false;
+}
+
+Transaction::Transaction(const QString& filePath)
+{
+    m_db = connection(filePath, &m_failureText);
+    if (!m_db.isOpen())
+        m_failureCode = SQLITE_CANTOPEN;
+    else
+        m_active = run("BEGIN");
 }
 
 Transaction::~Transaction()
 {
     if (m_active)
-        m_db.rollback();
+        run("ROLLBACK");
 }
 
 bool Transaction::commit()
@@ -185,11 +199,15 @@ bool Transaction::commit()
     if (!m_active)
         return false;
     m_active = false;
-    if (m_db.commit())
+    if (run("COMMIT"))
         return true;
-    m_failureCode = resultCode(m_db.lastError());
-    // A refused commit leaves the transaction open on the shared connection: end it.
-    m_db.rollback();
+    // A refused commit leaves the transaction open on the shared connection: end it, keeping
+    // the commit's failure.
+    const int code = m_failureCode;
+    const QString text = m_failureText;
+    run("ROLLBACK");
+    m_failureCode = code;
+    m_failureText = text;
     return false;
 }
 

@@ -56,11 +56,16 @@ public:
     bool commit();
     // SQLite's result code of a failed start or commit; 0 otherwise.
     int failureCode() const { return m_failureCode; }
+    // SQLite's own words for that failure.
+    QString failureText() const { return m_failureText; }
 
 private:
+    bool run(const char* statement);
+
     QSqlDatabase m_db;
     bool m_active = false;
     int m_failureCode = 0;
+    QString m_failureText;
 };
 
 } // namespace Database

@@ -1,7 +1,6 @@
 #include "DatabaseFiles.h"
 
 #include "AppContext.h"
-#include "ChartSwitch.h"
 #include "Database.h"
 #include "DatabaseSchema.h"
 #include "DatabaseUpgrade.h"
@@ -13,6 +12,8 @@
 #include "ShippedQuestions.h"
 
 #include "SingleInstance.h"
+#include "StoredNames.h"
+#include "StoredTheme.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,7 +131,7 @@ QString checkOwnFile(const QString& path, DatabaseSchema::File kind,
     if (themeRow) {
         SqliteStatement row(file.handle(), "SELECT TH, Name FROM Theme");
         if (row.next())
-            *themeRow = {row.text(0), row.text(1)};
+            *themeRow = {StoredTheme::fromText(row.text(0)), row.text(1)};
         else if (row.failed())
             return Database::describeFailure(row.resultCode());
     }
@@ -255,8 +256,8 @@ QList<TableShape> mainTables()
 
 QList<TableShape> settingsTables()
 {
-    // The chart switch is added beside the logo switch when first stored (ChartSwitch).
-    return {{QStringLiteral("Theme"), {"check1"}, false, {QLatin1String(ChartSwitch::column)}}};
+    // The chart switch is added beside the logo switch when first stored.
+    return {{QStringLiteral("Theme"), {"check1"}, false, {StoredNames::chartSwitch}}};
 }
 
 QList<TableShape> logoTables()

@@ -18,10 +18,11 @@ namespace DatabaseFiles {
 // backup, restore or creation left beside the databases.
 QString prepare(const AppContext& context);
 
-// The stored theme row of the main database: the theme number as text and the clinic name.
+// The stored theme row of the main database: the theme (StoredTheme: 1..11, 0 for the plain
+// look) and the clinic name.
 struct ThemeRow
 {
-    QString theme;
+    int theme = 0;
     QString clinicName;
 };
 

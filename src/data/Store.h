@@ -36,6 +36,9 @@ public:
     // Stores the subject and an empty answer row under its code, both or neither.
     // CodeInUse when another subject has the code.
     virtual StoreError registerSubject(const Subject& subject) = 0;
+    // Stores the edited particulars of the subject with the code (the code itself stays);
+    // NotFound when there is none.
+    virtual StoreError saveParticulars(const Subject& subject) = 0;
     // The subject with the code (letter case aside); NotFound when there is none.
     virtual Stored<Subject> subject(const QString& code) = 0;
     // Removes the subject with its answers and scores; NotFound when there is none.
@@ -75,6 +78,13 @@ public:
     // The clinic's logo as stored (picture file bytes); empty when none is stored.
     virtual Stored<QByteArray> logo() = 0;
     virtual StoreError storeLogo(const QByteArray& bytes) = 0;
+
+    // For the logo tool, which needs the logo alone: makes the logo's place when it is missing
+    // and checks that the logo can be read and stored there, touching nothing else. Busy when
+    // another program holds it (nothing is wrong with it), Unreachable when it could not be
+    // made, another kind when what is there cannot serve (left exactly as it is); the reason
+    // says why in Persian where the back end knows it.
+    virtual StoreError prepareLogo() = 0;
 };
 
 // The CSV header: the stored field names of a subject's particulars, scores and answers.

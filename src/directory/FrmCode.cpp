@@ -3,16 +3,16 @@
 #include "AppContext.h"
 #include "AsciiDigits.h"
 #include "ColonCaption.h"
-#include "Database.h"
 #include "DesktopServices.h"
 #include "FrmCodeTexts.h"
 #include "Notice.h"
-#include "BoundRecordView.h"
 #include "ResultReports.h"
 #include "ReplaceQuestion.h"
+#include "Store.h"
 #include "SubjectCsv.h"
 #include "SubjectList.h"
 #include "SkinnedWindow.h"
+#include "StoredTheme.h"
 #include "Twips.h"
 
 #include <QCloseEvent>
@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QSqlError>
 #include <QStandardPaths>
 #include <QTableView>
 
@@ -72,11 +71,7 @@ FrmCode::FrmCode(AppContext& context, QWidget* parent)
     setWindowTitle(FrmCodeTexts::caption());
     setFixedSize(Twips::toPixels(9600), Twips::toPixels(6600));
 
-    const QString main = m_context.mainDatabase();
-    Adodc1 = new BoundRecordView(main, QStringLiteral("Theme"), this);
-    Adodc2 = new SubjectList(main, this);
-    Adodc3 = new BoundRecordView(main, QStringLiteral("IDE"), this);
-    Adodc4 = new BoundRecordView(main, QStringLiteral("Answer"), this);
+    Adodc2 = new SubjectList(m_context.store(), this);
 
     buildGrid();
     buildFilters();
@@ -154,18 +149,18 @@ void FrmCode::buildFilters()
 
     // Typing and picking from the list both filter; picking raises both, and the second run
     // of the same filter changes nothing.
-    const QList<std::pair<QComboBox*, QString>> filters = {
-        {DataCombo6, QStringLiteral("FName")},
-        {DataCombo1, QStringLiteral("LName")},
-        {Combo3, QStringLiteral("Group")},
+    const QList<std::pair<QComboBox*, SubjectField>> filters = {
+        {DataCombo6, SubjectField::FirstName},
+        {DataCombo1, SubjectField::LastName},
+        {Combo3, SubjectField::Group},
     };
     for (const auto& [box, field] : filters) {
         QComboBox* source = box;
-        const QString name = field;
+        const SubjectField filtered = field;
         connect(source, &QComboBox::editTextChanged, this,
-                [this, source, name] { applyFilter(source, name); });
+                [this, source, filtered] { applyFilter(source, filtered); });
         connect(source, &QComboBox::activated, this,
-                [this, source, name] { applyFilter(source, name); });
+                [this, source, filtered] { applyFilter(source, filtered); });
     }
 }
 
@@ -212,9 +207,7 @@ void FrmCode::buildButtons()
 void FrmCode::formLoad()
 {
     Twips::move(this, 2340, 765);
-    for (RecordView* view : {Adodc1, Adodc3, Adodc4})
-        view->open();
-    SkinnedWindow::dress(Skin1, this, *Adodc1, m_context.programFolder());
+    SkinnedWindow::dress(Skin1, this, StoredTheme::read(m_context.store()), m_context.programFolder());
     // Every opening starts with the whole table in the grid and all boxes empty.
     readList([this] { Adodc2->reread(); }, {QString(), QString(), QString()});
 }
@@ -241,7 +234,7 @@ QStringList FrmCode::boxTexts() const
     return {DataCombo6->currentText(), DataCombo1->currentText(), Combo3->currentText()};
 }
 
-void FrmCode::applyFilter(QComboBox* source, const QString& field)
+void FrmCode::applyFilter(QComboBox* source, SubjectField field)
 {
     // Setting the boxes' texts raises their own signals; they are part of this action.
     if (m_filtering)
@@ -260,41 +253,31 @@ void FrmCode::onCommand2Click()
         Notice(services(), this, FrmCodeTexts::noCode());
         return;
     }
-    Adodc3->setFilter(QStringLiteral("Code"), code);
-    if (Adodc3->isEmpty()) {
-        const QString error = Adodc3->lastError().isEmpty()
-                                  ? QString()
-                                  : Adodc3->failureReport(FrmCodeTexts::lookUpFailed());
-        Adodc3->reread();
-        if (!error.isEmpty())
-            services().messageBox(this, error, FrmCodeTexts::errorTitle(),
-                                  DesktopServices::Icon::Warning, DesktopServices::Buttons::Ok);
-        else
+    const Stored<Subject> found = m_context.store().subject(code);
+    if (found.failed()) {
+        if (found.error.kind == StoreError::Kind::NotFound)
             Notice(services(), this, FrmCodeTexts::unknownCode());
+        else
+            services().messageBox(this, found.error.report(FrmCodeTexts::lookUpFailed()),
+                                  FrmCodeTexts::errorTitle(), DesktopServices::Icon::Warning,
+                                  DesktopServices::Buttons::Ok);
         return;
     }
-    Adodc3->setFilter(QStringLiteral("Code"), code);
-    Adodc4->setFilter(QStringLiteral("Code"), code);
+    const Subject& subject = found.value;
     // The subject is named under the question, so a slip of one digit is seen before Yes.
     const QString question = FrmCodeTexts::confirmDelete() + QLatin1Char('\n')
                              + FrmCodeTexts::deletedSubjectLine().arg(
-                                 Adodc3->text(QStringLiteral("Code")),
-                                 Adodc3->text(QStringLiteral("FName")),
-                                 Adodc3->text(QStringLiteral("LName")));
+                                 subject.code, subject.firstName, subject.lastName);
     const auto answer = services().messageBox(this, question,
                                               AppContext::programTitle(),
                                               DesktopServices::Icon::None,
                                               DesktopServices::Buttons::YesNo);
     if (answer != DesktopServices::Answer::Yes) {
         refreshList();
-        Adodc3->reread();
-        Adodc4->reread();
         return;
     }
-    const QString error = deleteSubject();
+    const QString error = deleteSubject(subject.code);
     if (!error.isEmpty()) {
-        Adodc4->reread();
-        Adodc3->reread();
         refreshList();
         services().messageBox(this, error, FrmCodeTexts::errorTitle(),
                               DesktopServices::Icon::Warning, DesktopServices::Buttons::Ok);
@@ -303,8 +286,6 @@ void FrmCode::onCommand2Click()
     Notice(services(), this, FrmCodeTexts::deleted());
     Text5->clear();
     Text5->setFocus();
-    Adodc4->reread();
-    Adodc3->reread();
     // The boxes keep their texts, so the filter they show stays in force.
     refreshList();
 }
@@ -314,30 +295,18 @@ void FrmCode::refreshList()
     readList([this] { Adodc2->refresh(); }, boxTexts());
 }
 
-QString FrmCode::deleteSubject()
+QString FrmCode::deleteSubject(const QString& code)
 {
-    const QString code = Adodc3->text(QStringLiteral("Code"));
     const QString notDeleted = FrmCodeTexts::notDeleted();
-    Database::Transaction transaction(m_context.mainDatabase());
-    if (!transaction.isActive())
-        return Database::failureReport(notDeleted, transaction.failureCode(), QString());
-    if (!Adodc3->deleteCurrent())
-        return Adodc3->failureReport(notDeleted);
-    // A subject whose answer row is missing is still deleted (its IDE row goes first), so the
-    // directory can be put right; the missing row is then reported. A look-up that failed is
-    // no missing row: nothing is deleted then.
-    const bool answerRowMissing = !Adodc4->hasCurrent();
-    if (answerRowMissing && !Adodc4->lastError().isEmpty())
-        return Adodc4->failureReport(notDeleted);
-    if (!answerRowMissing && !Adodc4->deleteCurrent())
-        return Adodc4->failureReport(notDeleted);
-    if (!transaction.commit()) {
-        // A refused commit leaves the transaction open; end it without storing anything.
-        QSqlDatabase db = Database::connection(m_context.mainDatabase());
-        const QString reason = db.lastError().text();
-        db.rollback();
-        return Database::failureReport(notDeleted, transaction.failureCode(), reason);
-    }
+    // A subject whose answer row is missing is still deleted, so the directory can be put
+    // right; the missing row is then reported. A look-up that failed is no missing row:
+    // nothing is deleted then.
+    const Stored<Answers> answers = m_context.store().answers(code);
+    const bool answerRowMissing = answers.error.kind == StoreError::Kind::NotFound;
+    if (answers.failed() && !answerRowMissing)
+        return answers.error.report(notDeleted);
+    if (const StoreError error = m_context.store().deleteSubject(code); error.failed())
+        return error.report(notDeleted);
     return answerRowMissing ? FrmCodeTexts::noAnswerRow().arg(code) : QString();
 }
 
@@ -350,7 +319,6 @@ void FrmCode::onCommand1Click()
     // The group filter is the one in force while the group box has text: every other filter
     // empties it.
     ResultReports::showTable(m_context, this, QStringLiteral("Group"), Combo3->currentText());
-    Adodc3->reread();
 }
 
 void FrmCode::onCommand7Click()
@@ -366,11 +334,11 @@ void FrmCode::onCommand7Click()
     if (!mayReplaceFile(services(), this, path, FrmCodeTexts::exportButton()))
         return;
     // The subjects the grid shows: all of them, or those of the filter in force.
-    SubjectCsv csv(m_context.mainDatabase());
+    SubjectCsv csv(m_context);
     // The window repaints while a long list is written; clicks and keys wait until it is done.
     csv.setServe([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     Command7->setEnabled(false);
-    const bool written = csv.write(path, Adodc2->filterField(), Adodc2->filterValue());
+    const bool written = csv.write(path, Adodc2->filter());
     Command7->setEnabled(true);
     if (!written) {
         services().messageBox(this,

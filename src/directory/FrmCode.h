@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Skin.h"
+#include "StoreValues.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -9,7 +10,6 @@
 
 class AppContext;
 class DesktopServices;
-class BoundRecordView;
 class SubjectList;
 class QComboBox;
 class QGroupBox;
@@ -28,11 +28,9 @@ public:
     explicit FrmCode(AppContext& context, QWidget* parent = nullptr);
     ~FrmCode() override;
 
-    // Data of the window, opened at load and dropped with the window.
-    SubjectList* Adodc2; // IDE: the grid's rows, the name lists and the active filter
-    BoundRecordView* Adodc3;  // IDE: delete lookup
-    BoundRecordView* Adodc4;  // Answer: delete lookup
-    BoundRecordView* Adodc1;  // Theme: TH
+    // The subject list: the grid's rows, the name lists and the active filter; read when the
+    // window loads and dropped with the window.
+    SubjectList* Adodc2;
 
     QLabel* DataGrid1Caption;
     QTableView* DataGrid1;
@@ -62,7 +60,7 @@ private:
 
     // Narrows the grid to the rows whose field equals the source box's text and empties the
     // other two boxes, as one action (emptying them applies no filter of its own).
-    void applyFilter(QComboBox* source, const QString& field);
+    void applyFilter(QComboBox* source, SubjectField field);
     // Reads the subject list anew through `read`, leaving the three boxes with the given
     // texts (first name, last name, group); their own signals apply no filter meanwhile.
     void readList(const std::function<void()>& read, const QStringList& boxTexts);
@@ -72,10 +70,10 @@ private:
     void onCommand2Click();
     void onCommand1Click();
     void onCommand7Click();
-    // Deletes the subject's IDE and Answer rows together; empty text on success, else why not.
-    // A missing answer row does not keep the IDE row: that one is deleted, and the text says
-    // the answer row was missing.
-    QString deleteSubject();
+    // Deletes the subject with its answers; empty text on success, else why not. A missing
+    // answer row does not keep the subject: it is deleted, and the text says the answers were
+    // missing.
+    QString deleteSubject(const QString& code);
 
     AppContext& m_context;
     Skin Skin1;

@@ -1,39 +1,15 @@
 #include "SubjectCsv.h"
 
-#include "Database.h"
+#include "AppContext.h"
 #include "PublishedFile.h"
-#include "Scoring.h"
-#include "SqliteFile.h"
+#include "Store.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <csv.h>
-#include <sqlite3.h>
 
 namespace {
-
-// The subject's fields of IDE in the order they are written.
-const QStringList ideFields = {"Code", "FName", "LName", "Sen", "Jens", "Taahol",
-                               "Tahsil", "Group", "Date", "Time"};
-// The fields a filter may name (the directory's columns).
-const QStringList filterFields = {"Code", "FName", "LName", "Group"};
-
-QStringList scoreFields()
-{
-    QStringList fields;
-    for (const Scoring::Subscale& subscale : Scoring::subscales())
-        fields << subscale.field;
-    return fields;
-}
-
-QStringList answerFields()
-{
-    QStringList fields;
-    for (int item = 1; item <= 31; ++item)
-        fields << QString::number(item);
-    return fields;
-}
 
 // The signs that make a spreadsheet read a cell as a formula, in their ASCII and full-width
 // forms.
@@ -79,11 +55,11 @@ bool startsFormula(const char* utf8, qsizetype size)
 
 } // namespace
 
-SubjectCsv::SubjectCsv(const QString& databaseFile) : m_databaseFile(databaseFile) {}
+SubjectCsv::SubjectCsv(const AppContext& context) : m_context(context) {}
 
 QStringList SubjectCsv::header()
 {
-    return ideFields + scoreFields() + answerFields();
+    return exportHeader();
 }
 
 void SubjectCsv::appendField(QByteArray& line, const char* utf8, qsizetype size)
@@ -116,72 +92,16 @@ bool SubjectCsv::fail(const QString& error)
     return false;
 }
 
-namespace {
-
-// A read-only connection of its own and one statement on it, both closed on every way out.
-struct Reader
-{
-    explicit Reader(const QString& path)
-        : file(path, SQLITE_OPEN_READONLY, Database::busyTimeoutMs)
-    {
-    }
-    ~Reader() { sqlite3_finalize(statement); }
-    QString error() const { return file.errorText(); }
-
-    // Another program writing the file at that moment is waited for, as everywhere else.
-    SqliteFile file;
-    sqlite3_stmt* statement = nullptr;
-};
-
-} // namespace
-
-bool SubjectCsv::write(const QString& target, const QString& filterField,
-                       const QString& filterValue)
+bool SubjectCsv::write(const QString& target, const SubjectFilter& filter)
 {
     m_rows = 0;
     m_error.clear();
-    QString field;
-    for (const QString& known : filterFields)
-        if (known.compare(filterField.trimmed(), Qt::CaseInsensitive) == 0)
-            field = known;
-    if (field.isEmpty() && !filterField.trimmed().isEmpty())
-        return fail(QStringLiteral("No field %1 to choose subjects by").arg(filterField));
-
-    // The rows are read with SQLite's own calls: each field's UTF-8 bytes go from the file
-    // into the CSV line as they are, with no conversion on the way.
-    const QFileInfo source(m_databaseFile);
-    if (!source.isFile())
-        return fail(QStringLiteral("%1 does not exist").arg(m_databaseFile));
-    // Renaming the export over the database it is read from would destroy every subject.
-    if (QFileInfo(target).canonicalFilePath() == source.canonicalFilePath())
-        return fail(QStringLiteral("%1 is the database itself").arg(target));
-    Reader reader(m_databaseFile);
-    sqlite3* db = reader.file.handle();
-    if (!db)
-        return fail(reader.error());
-    // One pass over the rows gains little from a large page cache; a small one keeps the
-    // export's memory the same whatever the number of subjects.
-    sqlite3_exec(db, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
-    QStringList columns;
-    for (const QString& name : ideFields + scoreFields())
-        columns << QStringLiteral("IDE.") + Database::quoted(name);
-    for (const QString& name : answerFields())
-        columns << QStringLiteral("Answer.") + Database::quoted(name);
-    // A subject without an answer row is still written, with empty answers.
-    QString sql = QStringLiteral("SELECT %1 FROM IDE LEFT JOIN Answer ON Answer.Code = IDE.Code")
-                      .arg(columns.join(QLatin1Char(',')));
-    if (!field.isEmpty())
-        sql += QStringLiteral(" WHERE IDE.") + Database::quoted(field) + QStringLiteral(" = ?");
-    sql += QStringLiteral(" ORDER BY IDE.rowid");
-    const QByteArray sqlText = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, sqlText.constData(), int(sqlText.size()),
-                           &reader.statement, nullptr)
-        != SQLITE_OK)
-        return fail(reader.error());
-    const QByteArray value = filterValue.toUtf8();
-    if (!field.isEmpty())
-        sqlite3_bind_text(reader.statement, 1, value.constData(), int(value.size()),
-                          SQLITE_TRANSIENT);
+    // Renaming the export over a database of the program would destroy what it holds.
+    const QString written = QFileInfo(target).canonicalFilePath();
+    for (const QString& database : {m_context.mainDatabase(), m_context.settingsDatabase(),
+                                    m_context.logoDatabase()})
+        if (!written.isEmpty() && written == QFileInfo(database).canonicalFilePath())
+            return fail(QStringLiteral("%1 is the database itself").arg(target));
 
     // Each block goes straight to the file, so a full disk shows at the write that hits it.
     PublishedFile file(target);
@@ -201,33 +121,37 @@ bool SubjectCsv::write(const QString& target, const QString& filterField,
     }
     block.append("\r\n");
 
-    const int count = sqlite3_column_count(reader.statement);
+    // The store hands each row's UTF-8 cells, which go into the CSV line as they are, with no
+    // conversion on the way.
     QElapsedTimer clock;
     clock.start();
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(reader.statement)) == SQLITE_ROW) {
-        for (int i = 0; i < count; ++i) {
+    bool fileFailed = false;
+    const StoreError error = m_context.store().exportRows(filter, [&](const ExportRow& row) {
+        for (qsizetype i = 0; i < row.size(); ++i) {
             if (i > 0)
                 block.append(',');
-            const auto* text =
-                reinterpret_cast<const char*>(sqlite3_column_text(reader.statement, i));
-            appendField(block, text ? text : "", sqlite3_column_bytes(reader.statement, i));
+            appendField(block, row[i].data() ? row[i].data() : "", row[i].size());
         }
         block.append("\r\n");
         ++m_rows;
         if (block.size() >= blockSize) {
-            if (!file.write(block))
-                return fail(file.errorText());
+            if (!file.write(block)) {
+                fileFailed = true;
+                return false;
+            }
             block.resize(0); // keeps its capacity for the next block
         }
         if (m_serve && clock.elapsed() >= 10) {
             m_serve();
             clock.restart();
         }
-    }
+        return true;
+    });
+    if (fileFailed)
+        return fail(file.errorText());
     // A read that stopped early must not pass for the whole list.
-    if (step != SQLITE_DONE)
-        return fail(reader.error());
+    if (error.failed())
+        return fail(error.reason.isEmpty() ? error.report(QString()).trimmed() : error.reason);
     if (!file.write(block) || !file.publish())
         return fail(file.errorText());
     return true;

@@ -1,62 +1,27 @@
 #include "SubjectList.h"
 
-#include "Database.h"
 #include "FrmCodeTexts.h"
-
-#include <QSqlDatabase>
-
-#include <sqlite3.h>
+#include "Store.h"
 
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 
-SubjectList::SubjectList(const QString& filePath, QObject* parent)
+SubjectList::SubjectList(Store& store, QObject* parent)
     : QAbstractTableModel(parent)
-    , m_filePath(filePath)
+    , m_store(store)
 {
-}
-
-QString SubjectList::fieldOf(Column column)
-{
-    switch (column) {
-    case CodeColumn:
-        return QStringLiteral("Code");
-    case FNameColumn:
-        return QStringLiteral("FName");
-    case LNameColumn:
-        return QStringLiteral("LName");
-    case GroupColumn:
-    case ColumnCount:
-        break;
-    }
-    return QStringLiteral("Group");
 }
 
 bool SubjectList::reread()
 {
-    m_filterField.clear();
-    m_filterValue.clear();
+    m_filter = SubjectFilter::everyone();
     return reload();
 }
 
-bool SubjectList::setFilter(const QString& field, const QString& value)
+bool SubjectList::setFilter(SubjectField field, const QString& value)
 {
-    QString canonical;
-    for (int column = 0; column < ColumnCount; ++column)
-        if (fieldOf(Column(column)).compare(field.trimmed(), Qt::CaseInsensitive) == 0)
-            canonical = fieldOf(Column(column));
-    if (canonical.isEmpty()) {
-        // A field the list does not show: nothing matches.
-        beginResetModel();
-        m_rows.clear();
-        m_atEnd = true;
-        endResetModel();
-        m_lastError = QStringLiteral("No field %1").arg(field);
-        return false;
-    }
-    m_filterField = canonical;
-    m_filterValue = value;
+    m_filter = SubjectFilter::by(field, value);
     return reload();
 }
 
@@ -72,9 +37,9 @@ bool SubjectList::reload()
     beginResetModel();
     m_rows.clear();
     m_rows.squeeze();
-    m_lastRowid = 0;
+    m_position = 0;
     m_atEnd = false;
-    m_lastError.clear();
+    m_lastError = StoreError::none();
     const bool ok = readPage(m_rows, pageSize);
     endResetModel();
     return ok;
@@ -82,66 +47,29 @@ bool SubjectList::reload()
 
 bool SubjectList::readPage(QVector<Row>& into, int limit)
 {
-    QString error;
-    QSqlDatabase db = Database::connection(m_filePath, &error);
-    sqlite3* handle = db.isOpen() ? Database::nativeHandle(db) : nullptr;
-    if (!handle) {
-        m_atEnd = true;
-        m_lastError = error.isEmpty() ? QStringLiteral("No connection to %1").arg(m_filePath) : error;
-        return false;
-    }
-    // The rows are stepped with SQLite's own calls on the shared connection: a long list is
-    // read cell by cell, and Qt's SQL layer would wrap every cell in a variant first.
-    QString sql = QStringLiteral("SELECT rowid, Code, FName, LName, \"Group\" FROM IDE WHERE ");
-    if (!m_filterField.isEmpty())
-        sql += Database::quoted(m_filterField) + QStringLiteral(" = ? AND ");
-    sql += QStringLiteral("rowid > ? ORDER BY rowid LIMIT ?");
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
-        m_atEnd = true;
-        m_lastError = QString::fromUtf8(sqlite3_errmsg(handle));
-        sqlite3_finalize(statement);
-        return false;
-    }
-    int parameter = 1;
-    const QByteArray filterValue = m_filterValue.toUtf8();
-    if (!m_filterField.isEmpty())
-        sqlite3_bind_text(statement, parameter++, filterValue.constData(), int(filterValue.size()),
-                          SQLITE_STATIC);
-    sqlite3_bind_int64(statement, parameter++, m_lastRowid);
-    sqlite3_bind_int(statement, parameter++, limit);
     int read = 0;
-    int result;
-    while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
-        m_lastRowid = sqlite3_column_int64(statement, 0);
-        // Each cell's text first, then its length (SQLite's safe order); a cell's text stays
-        // valid while the other cells of the row are read.
-        const char* texts[ColumnCount];
-        Row row;
-        int size = 0;
-        for (int column = 0; column < ColumnCount; ++column) {
-            texts[column] = reinterpret_cast<const char*>(sqlite3_column_text(statement, column + 1));
-            row.ends[column] = size += sqlite3_column_bytes(statement, column + 1);
-        }
-        row.cells.resize(size);
-        for (int column = 0; column < ColumnCount; ++column) {
-            const int start = column == 0 ? 0 : row.ends[column - 1];
-            if (texts[column])
-                memcpy(row.cells.data() + start, texts[column], size_t(row.ends[column] - start));
-        }
-        into.append(std::move(row));
-        ++read;
-    }
-    if (result != SQLITE_DONE) {
+    m_lastError = m_store.directoryPage(
+        m_filter, m_position, limit,
+        [&](const DirectoryRow& cells) {
+            // The four cells side by side in one block, their ends noted.
+            Row row;
+            int size = 0;
+            for (int column = 0; column < ColumnCount; ++column)
+                row.ends[column] = size += int(cells.cells[column].size());
+            row.cells.resize(size);
+            char* out = row.cells.data();
+            for (const QByteArrayView cell : cells.cells) {
+                if (!cell.isEmpty())
+                    memcpy(out, cell.data(), size_t(cell.size()));
+                out += cell.size();
+            }
+            into.append(std::move(row));
+            ++read;
+        },
+        &m_position);
+    if (m_lastError.failed() || read < limit)
         m_atEnd = true;
-        m_lastError = QString::fromUtf8(sqlite3_errmsg(handle));
-        sqlite3_finalize(statement);
-        return false;
-    }
-    sqlite3_finalize(statement);
-    if (read < limit)
-        m_atEnd = true;
-    return true;
+    return !m_lastError.failed();
 }
 
 int SubjectList::rowCount(const QModelIndex& parent) const

@@ -1,10 +1,12 @@
 #include "Frmpicture.h"
 
+#include "AppContext.h"
 #include "DesktopServices.h"
 #include "FittedPicture.h"
 #include "LogoTexts.h"
 #include "PictureFile.h"
 #include "PublishedFile.h"
+#include "Store.h"
 #include "Twips.h"
 
 #include <QDir>
@@ -29,13 +31,13 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 
 } // namespace
 
-Frmpicture::Frmpicture(DesktopServices& services, const QString& programFolder, QWidget* parent)
+Frmpicture::Frmpicture(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint)
-    , m_services(services)
-    , m_programFolder(programFolder)
-    , m_database(LogoDatabase::pathIn(programFolder))
+    , m_context(context)
+    , m_services(context.services())
+    , m_logoFile(context.logoDatabase())
 {
     setObjectName(QStringLiteral("Frmpicture"));
     // No caption text: Qt shows the application's name in place of an empty title, a blank not.
@@ -86,9 +88,7 @@ QString Frmpicture::toolName()
 
 void Frmpicture::formLoad()
 {
-    const QString fault = m_database.open();
-    if (!fault.isEmpty())
-        message(fault);
+    ensureLogoPlace();
 }
 
 bool Frmpicture::hasPicture() const
@@ -102,13 +102,27 @@ void Frmpicture::message(const QString& text)
                           DesktopServices::Buttons::Ok);
 }
 
-bool Frmpicture::ensureDatabase()
+bool Frmpicture::ensureLogoPlace()
 {
-    const QString fault = m_database.open();
-    if (fault.isEmpty())
+    if (m_logoPlaceReady)
         return true;
-    message(fault);
-    return false;
+    const StoreError error = m_context.store().prepareLogo();
+    m_logoPlaceReady = !error.failed();
+    if (!m_logoPlaceReady)
+        message(placeFault(error));
+    return m_logoPlaceReady;
+}
+
+QString Frmpicture::placeFault(const StoreError& error) const
+{
+    // The file is in another program's hands: nothing is wrong with it.
+    if (error.kind == StoreError::Kind::Busy)
+        return LogoTexts::fileBusy().arg(m_logoFile);
+    const QString message = error.kind == StoreError::Kind::Unreachable
+        ? LogoTexts::fileNotCreated().arg(m_logoFile)
+        : LogoTexts::fileUnusable().arg(m_logoFile);
+    // The technical reason on its own line.
+    return message + QStringLiteral("\n(") + error.reason + QLatin1Char(')');
 }
 
 void Frmpicture::cmdselectlogoClick()
@@ -132,7 +146,7 @@ void Frmpicture::cmdselectlogoClick()
 
 void Frmpicture::cmdstoreClick()
 {
-    if (!ensureDatabase())
+    if (!ensureLogoPlace())
         return;
     if (!hasPicture()) {
         message(LogoTexts::choosePicture());
@@ -152,9 +166,10 @@ void Frmpicture::cmdstoreClick()
         message(LogoTexts::choosePicture());
         return;
     }
-    const QString fault = m_database.store(m_pictureBytes);
-    if (!fault.isEmpty()) {
-        message(fault);
+    if (const StoreError error = m_context.store().storeLogo(m_pictureBytes); error.failed()) {
+        message(error.kind == StoreError::Kind::Busy
+                    ? LogoTexts::fileBusy().arg(m_logoFile)
+                    : error.report(LogoTexts::logoNotStored().arg(m_logoFile)));
         return;
     }
     message(LogoTexts::logoStored());
@@ -167,19 +182,19 @@ void Frmpicture::cmdexitClick()
 
 void Frmpicture::cmdretrieveClick()
 {
-    if (!ensureDatabase())
+    if (!ensureLogoPlace())
         return;
-    QString fault;
-    const QByteArray logo = m_database.logo(&fault);
-    if (!fault.isEmpty()) {
-        message(fault);
+    const Stored<QByteArray> stored = m_context.store().logo();
+    if (stored.failed()) {
+        message(stored.error.report(LogoTexts::logoNotRead().arg(m_logoFile)));
         return;
     }
+    const QByteArray& logo = stored.value;
     if (logo.isEmpty()) {
         message(LogoTexts::nothingStored());
         return;
     }
-    const QString output = QDir(m_programFolder).filePath(retrieveFile);
+    const QString output = QDir(m_context.programFolder()).filePath(retrieveFile);
     PublishedFile file(output);
     if (!file.open() || !file.write(logo) || !file.publish()) {
         message(LogoTexts::retrievedNotWritten().arg(output) + QLatin1Char('\n')

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "LogoDatabase.h"
-
 #include <QByteArray>
 #include <QWidget>
 
+class AppContext;
 class DesktopServices;
 class QLabel;
+struct StoreError;
 class QPushButton;
 
 // The logo tool's only window: choose a picture, preview it, store it as the clinic's logo.
@@ -14,12 +14,14 @@ class Frmpicture : public QWidget
 {
     Q_OBJECT
 public:
-    Frmpicture(DesktopServices& services, const QString& programFolder, QWidget* parent = nullptr);
+    // The window on the logo of the context's store (the logo file of its program folder).
+    explicit Frmpicture(AppContext& context, QWidget* parent = nullptr);
 
     // Title of every message box of the tool.
     static QString toolName();
 
-    // Opens the logo database (creating it when missing); a fault is reported to the user.
+    // Makes the logo's place ready (the logo file created when missing); a fault is reported
+    // to the user.
     void formLoad();
 
     QLabel* Image1;
@@ -42,12 +44,15 @@ private:
     void cmdclearClick();
 
     void message(const QString& text);
-    // Opens the logo database if it is not open yet; reports and returns false on failure.
-    bool ensureDatabase();
+    // Makes the logo's place ready if it is not yet; reports and returns false on failure.
+    bool ensureLogoPlace();
+    // The user's words for a logo place that is not ready.
+    QString placeFault(const StoreError& error) const;
 
+    AppContext& m_context;
     DesktopServices& m_services;
-    QString m_programFolder;
-    LogoDatabase m_database;
+    QString m_logoFile; // named in messages
+    bool m_logoPlaceReady = false;
     QString m_chosenFile;
     QByteArray m_pictureBytes;
 };

@@ -32,9 +32,4 @@ inline QString pictureGrew() { return QStringLiteral("فایل تصویر بزر
 inline QString pictureNotRead() { return QStringLiteral("فایل تصویر خوانده نشد. دسترسی به فایل را بررسی کنید یا تصویر دیگری انتخاب کنید:\n%1"); }
 // The stored logo could not be written back to a file (its path at %1).
 inline QString retrievedNotWritten() { return QStringLiteral("فایل %1 نوشته نشد. اجازه نوشتن در پوشه برنامه و فضای خالی دیسک را بررسی کنید."); }
-// Why an existing file cannot serve as the logo file (the technical line of the message).
-inline QString notADatabase() { return QStringLiteral("این فایل پایگاه داده نیست"); }
-inline QString tableMissing() { return QStringLiteral("جدول Test در فایل نیست"); }
-inline QString fieldMissing() { return QStringLiteral("جدول Test ستون %1 را ندارد"); }
-inline QString notOpen() { return QStringLiteral("فایل آرم باز نشده است"); }
 } // namespace LogoTexts

@@ -1,3 +1,4 @@
+#include "AppContext.h"
 #include "DatabaseNames.h"
 #include "Frmpicture.h"
 #include "OwnerOnly.h"
@@ -34,7 +35,8 @@ int main(int argc, char* argv[])
     }
     QDir::setCurrent(place.folder);
 
-    Frmpicture window(services, place.folder);
+    AppContext context(services, place.folder);
+    Frmpicture window(context);
     window.formLoad();
     window.show();
     return app.exec();

@@ -1,6 +1,5 @@
 #include "SkinnedWindow.h"
 
-#include "RecordView.h"
 #include "Theme.h"
 
 #include <QAbstractButton>
@@ -39,14 +38,9 @@ private:
 
 } // namespace
 
-int dress(Skin& skin, QWidget* window, const RecordView& themeRow, const QString& programFolder)
+int dress(Skin& skin, QWidget* window, int theme, const QString& programFolder)
 {
-    return dress(skin, window, themeRow.text(QStringLiteral("TH")), programFolder);
-}
-
-int dress(Skin& skin, QWidget* window, const QString& themeText, const QString& programFolder)
-{
-    return Theme::applyOnLoad(skin, window, themeText, programFolder);
+    return Theme::applyOnLoad(skin, window, theme, programFolder);
 }
 
 void escapePresses(QWidget* window, QAbstractButton* button)

@@ -1,6 +1,5 @@
 #include "Theme.h"
 
-#include "LeadingNumber.h"
 #include "Skin.h"
 
 #include <QCoreApplication>
@@ -19,15 +18,6 @@ QString skinFileName(int number)
     return (number >= 1 && number <= files.size()) ? files.at(number - 1) : QString();
 }
 
-int selectedTheme(const QString& thText)
-{
-    const double value = leadingNumber(thText);
-    for (int number = 1; number <= 11; ++number)
-        if (value == number)
-            return number;
-    return 0;
-}
-
 QString skinPath(const QString& programFolder, const QString& fileName)
 {
     const QString own = QDir(programFolder).filePath(fileName);
@@ -36,14 +26,14 @@ QString skinPath(const QString& programFolder, const QString& fileName)
     return QDir(QCoreApplication::applicationDirPath()).filePath(fileName);
 }
 
-int applyOnLoad(Skin& skin, QWidget* window, const QString& thText, const QString& programFolder)
+int applyOnLoad(Skin& skin, QWidget* window, int theme, const QString& programFolder)
 {
-    const int number = selectedTheme(thText);
+    const QString fileName = skinFileName(theme);
     skin.clear();
-    if (number > 0)
-        skin.loadSkinFile(skinPath(programFolder, skinFileName(number)));
+    if (!fileName.isEmpty())
+        skin.loadSkinFile(skinPath(programFolder, fileName));
     skin.applyTo(window);
-    return skin.isLoaded() ? number : 0;
+    return skin.isLoaded() ? theme : 0;
 }
 
 } // namespace Theme

@@ -13,6 +13,7 @@
 #include "Scoring.h"
 #include "ScoringTexts.h"
 #include "SkinnedWindow.h"
+#include "StoredTheme.h"
 #include "Twips.h"
 
 #include <QCheckBox>
@@ -273,7 +274,7 @@ void FrmkLID::onLoad()
     Twips::move(this, 2340, 765);
     for (RecordView* view : {Adodc1, Adodc2, Adodc3, Adodc4, Adodc5, Adodc13, Adodc21})
         view->open();
-    SkinnedWindow::dress(Skin1, this, *Adodc1, m_context.programFolder());
+    SkinnedWindow::dress(Skin1, this, StoredTheme::read(m_context.store()), m_context.programFolder());
     Twips::place(Frame2, 1380, 225, 7635, 4935);
     Frame2->raise();
 }

@@ -1,7 +1,7 @@
 #include "ResultReports.h"
+#include "Store.h"
 
 #include "AppContext.h"
-#include "ChartSwitch.h"
 #include "RecordView.h"
 #include "ReportNames.h"
 #include "ResultReportRows.h"
@@ -62,7 +62,7 @@ Report::Document sheetDocument(const AppContext& context, const QHash<QString, Q
     // (validly) scored gets none, nor does any when the clinic has switched the chart off.
     const auto scores =
         ScoreProfile::storedScores(storedScores(context, values.value(QStringLiteral("Label15"))));
-    if (scores && ChartSwitch::isOn(context.settingsDatabase()))
+    if (scores && context.store().clinicSettings().value.showChart)
         ScoreProfile::addTo(document.layout.detail, *scores);
     document.rows = std::make_shared<Report::ListRowSource>(
         QList<QVariantMap>(qMax(0, sheetCount), QVariantMap()));

@@ -30,7 +30,7 @@ Report::Document tableDocument(std::shared_ptr<Report::RowSource> rows, const QS
 
 // The sheet: value labels of the detail (Label15 ... Label29) with their texts, printed once
 // per row of the main database's settings table (sheetCount rows). Under it, unless the
-// clinic has switched it off (ChartSwitch), the score profile of the subject whose code is
+// clinic has switched it off, the score profile of the subject whose code is
 // Label15's text, drawn from the stored scores.
 Report::Document sheetDocument(const AppContext& context, const QHash<QString, QString>& values,
                                int sheetCount, const QImage& logo);

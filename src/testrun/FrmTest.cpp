@@ -13,6 +13,7 @@
 #include "Notice.h"
 #include "BoundRecordView.h"
 #include "SkinnedWindow.h"
+#include "StoredTheme.h"
 #include "TestRunTexts.h"
 #include "Twips.h"
 
@@ -271,7 +272,7 @@ void FrmTest::openViews()
 void FrmTest::formLoad()
 {
     Twips::move(this, 2340, 765);
-    SkinnedWindow::dress(Skin1, this, *Adodc1, m_context.programFolder());
+    SkinnedWindow::dress(Skin1, this, StoredTheme::read(m_context.store()), m_context.programFolder());
     for (SkinLabel* label : {SkinLabel4, SkinLabel5, SkinLabel3})
         label->show();
     Twips::place(SkinLabel4, 600, 3000, 9075, 4095);

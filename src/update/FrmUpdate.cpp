@@ -2,9 +2,9 @@
 
 #include "AppContext.h"
 #include "DesktopServices.h"
-#include "BoundRecordView.h"
 #include "TextFetch.h"
 #include "SkinnedWindow.h"
+#include "StoredTheme.h"
 #include "Twips.h"
 #include "VersionCheck.h"
 
@@ -67,9 +67,8 @@ FrmUpdate::FrmUpdate(AppContext& context, QWidget* parent)
     setWindowTitle(titleWithVersion());
     Label1->setText(titleWithVersion());
     Twips::move(this, 4085, 2745);
-    Adodc1 = new BoundRecordView(m_context.mainDatabase(), QStringLiteral("Theme"), this);
-    Adodc1->open();
-    SkinnedWindow::dress(Skin1, this, *Adodc1, m_context.programFolder());
+    SkinnedWindow::dress(Skin1, this, StoredTheme::read(m_context.store()),
+                         m_context.programFolder());
     // The window stays white in every theme: a rule naming this window outranks the skin's
     // window and dialog backgrounds.
     setStyleSheet(styleSheet()

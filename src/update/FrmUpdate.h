@@ -7,7 +7,6 @@
 class AppContext;
 class QLabel;
 class QPushButton;
-class BoundRecordView;
 class TextFetch;
 
 // The update window: asks the vendor's host for the newest version number and, when it is
@@ -28,7 +27,6 @@ public:
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
     TextFetch* Inet1 = nullptr;
-    BoundRecordView* Adodc1 = nullptr;
     Skin Skin1;
 
 public slots:

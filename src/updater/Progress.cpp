@@ -54,12 +54,13 @@ Progress::Progress(DesktopServices& services, const QString& programFolder, QWid
              new QLabel(UpdaterUrls::vendorWebAddress(), this)}
     , cmdUpdate(new QPushButton(UpdaterTexts::download(), this))
     , Command1(new QPushButton(UpdaterTexts::exit(), this))
-    , Text(new QLineEdit(UpdaterUrls::setupUrl(), this))
+    , Text(new QLineEdit(this))
     , Label1(new QLabel(UpdaterTexts::addressCaption(), this))
     , Timer1(new QTimer(this))
     , FileDownloader(new ::FileDownloader(this))
     , m_services(services)
     , m_programFolder(programFolder)
+    , m_setupUrl(UpdaterUrls::setupUrl())
     , m_setupKey(SignatureCheck::builtInKey())
 {
     setObjectName(QStringLiteral("Progress"));
@@ -107,6 +108,7 @@ Progress::Progress(DesktopServices& services, const QString& programFolder, QWid
     Twips::place(Text, 1920, 2760, 6000, 300);
     Label1->setBuddy(Text);
     Text->setAccessibleName(Label1->text());
+    Text->setText(m_setupUrl);
 
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
@@ -131,6 +133,12 @@ QString Progress::GetFileName(const QString& strURL)
     return UpdaterUrls::GetFileName(strURL);
 }
 
+void Progress::setSetupUrl(const QString& url)
+{
+    m_setupUrl = url;
+    Text->setText(url);
+}
+
 void Progress::formLoad()
 {
     Twips::move(this, 2475, 1620);
@@ -141,13 +149,14 @@ void Progress::formLoad()
 
 void Progress::cmdUpdateClick()
 {
-    if (cmdUpdate->text() == UpdaterTexts::download()) {
+    if (!m_downloading) {
         // A cancelled download may still be winding down inside this same click chain.
         if (FileDownloader->isRunning())
             return;
+        m_downloading = true;
         cmdUpdate->setText(UpdaterTexts::cancel());
         ProgressBar->setValue(0);
-        const QString url = Text->text();
+        const QString url = m_setupUrl;
         m_target = QDir(m_programFolder).filePath(GetFileName(url));
         // The vendor signs every setup; only one whose signature verifies is kept and started.
         m_verifying = SignatureCheck::isUsableKey(m_setupKey);
@@ -156,8 +165,7 @@ void Progress::cmdUpdateClick()
         FileDownloader->DownloadFile(url, m_target);
     } else {
         FileDownloader->Cancel();
-        ProgressBar->setValue(0);
-        cmdUpdate->setText(UpdaterTexts::download());
+        backToReady();
     }
 }
 
@@ -235,6 +243,7 @@ void Progress::timer1Timer()
 
 void Progress::backToReady()
 {
+    m_downloading = false;
     cmdUpdate->setText(UpdaterTexts::download());
     ProgressBar->setValue(0);
 }

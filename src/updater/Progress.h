@@ -31,6 +31,9 @@ public:
     // An installed copy (read-only program files) is updated by packages only: a downloaded
     // package goes to the desktop's package installer, anything else is not started.
     void setInstalledCopy(bool installed) { m_installedCopy = installed; }
+    // The address the setup program is downloaded from; the vendor's unless set.
+    void setSetupUrl(const QString& url);
+    QString setupUrl() const { return m_setupUrl; }
 
     QProgressBar* ProgressBar;
     QLabel* Label4;
@@ -38,7 +41,7 @@ public:
     QLabel* Label2[2];
     QPushButton* cmdUpdate;
     QPushButton* Command1;
-    QLineEdit* Text;
+    QLineEdit* Text; // hidden: shows the setup's address
     QLabel* Label1;
     QTimer* Timer1;
     ::FileDownloader* FileDownloader;
@@ -59,7 +62,9 @@ private:
 
     DesktopServices& m_services;
     QString m_programFolder;
+    QString m_setupUrl;
     QString m_target;
+    bool m_downloading = false; // cmdUpdate cancels the running download
     QByteArray m_setupKey;
     bool m_verifying = false; // the running download's signature is checked
     bool m_installedCopy = false;

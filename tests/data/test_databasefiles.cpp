@@ -1,10 +1,10 @@
 // The database files of a program folder: created fresh with the shipped contents, and
 // never overwritten when they exist but cannot be used.
 #include "AppContext.h"
-#include "ChartSwitch.h"
 #include "Database.h"
 #include "DatabaseFiles.h"
 #include "ScriptedDesktopServices.h"
+#include "Store.h"
 
 #include <QDir>
 #include <QFile>
@@ -149,7 +149,7 @@ private slots:
                 QVERIFY(foreign.exec("CREATE TABLE Extra (x)"));
             foreign = QSqlQuery();
             if (setUp == "chart switch")
-                QCOMPARE(ChartSwitch::store(context.settingsDatabase(), false), QString());
+                QVERIFY(!context.store().saveChartSwitch(false).failed());
             for (const QString& file : {context.mainDatabase(), context.settingsDatabase(),
                                         context.logoDatabase()})
                 Database::close(file);
@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
         QCOMPARE(contents(context.mainDatabase()), mainBefore);
         if (found.state == DatabaseFiles::FoundFiles::State::Usable) {
-            QCOMPARE(found.themeRow.theme, QString("7"));
+            QCOMPARE(found.themeRow.theme, 7);
             QCOMPARE(found.themeRow.clinicName, QString("Clinic O'Neil"));
         }
         if (found.state == DatabaseFiles::FoundFiles::State::Unusable)

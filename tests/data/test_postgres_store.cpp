@@ -34,6 +34,21 @@ QString snapshot(ScratchDatabase& database)
         "::text), ',' ORDER BY tablename) FROM pg_tables WHERE schemaname = 'public'), '')");
 }
 
+// A database of its own with this program's tables, and a store on it.
+struct TablesMade
+{
+    explicit TablesMade(const QString& seatFile)
+        : seat(seatFile), store(database.uri(), seat), fault(database.error())
+    {
+        if (fault.isEmpty())
+            fault = store.createTables();
+    }
+    ScratchDatabase database;
+    SeatSettings seat;
+    PostgresStore store;
+    QString fault;
+};
+
 } // namespace
 
 class PostgresStoreTest : public QObject
@@ -42,7 +57,7 @@ class PostgresStoreTest : public QObject
 
     QTemporaryDir m_seatFolder;
 
-    SeatSettings seat() { return SeatSettings(m_seatFolder.filePath("seat.conf")); }
+    QString seatFile() const { return m_seatFolder.filePath("seat.conf"); }
 
 private slots:
     void initTestCase()
@@ -90,7 +105,7 @@ private slots:
         QFETCH(QString, expected);
         ScratchDatabase database;
         QVERIFY2(database.error().isEmpty(), qPrintable(database.error()));
-        SeatSettings seatSettings = seat();
+        SeatSettings seatSettings(seatFile());
         if (uri.isEmpty()) {
             uri = database.uri();
             // Faults in our own tables are arranged on tables made as for a clinic.
@@ -113,11 +128,10 @@ private slots:
 
     void tablesAreMadeOnceAndKeepWhatTheClinicChanged()
     {
-        ScratchDatabase database;
-        QVERIFY2(database.error().isEmpty(), qPrintable(database.error()));
-        SeatSettings seatSettings = seat();
-        PostgresStore store(database.uri(), seatSettings);
-        QCOMPARE(store.createTables(), QString());
+        TablesMade made(seatFile());
+        QCOMPARE(made.fault, QString());
+        ScratchDatabase& database = made.database;
+        PostgresStore& store = made.store;
         QCOMPARE(store.prepare(), QString());
         const Stored<QStringList> shipped = store.questionWordings();
         QVERIFY(!shipped.failed());
@@ -141,12 +155,43 @@ private slots:
         QCOMPARE(database.scalar("SELECT count(*) FROM \"Theme\""), QStringLiteral("1"));
     }
 
+    // A seat's user needs only reading and writing the tables; without them the start says
+    // which table it may not use.
+    void aSeatNeedsOnlyRightsOnTheTables()
+    {
+        TablesMade made(seatFile());
+        QCOMPARE(made.fault, QString());
+        ScratchDatabase& database = made.database;
+        const QString role = database.name() + QStringLiteral("_seat");
+        QCOMPARE(database.exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'seat-secret'").arg(role)),
+                 QString());
+        {
+            SeatSettings seatSettings(seatFile());
+            PostgresStore seatStore(PostgresTestServer::uri(database.name(), role, "seat-secret"),
+                                    seatSettings);
+            const QString refusal = seatStore.prepare();
+            QVERIFY2(refusal.contains(leadOf(PostgresTexts::noRights())), qPrintable(refusal));
+            QCOMPARE(database.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON \"IDE\", "
+                                                  "\"Answer\", \"Theme\", \"QU\", \"Test\" TO %1")
+                                       .arg(role)),
+                     QString());
+            QCOMPARE(seatStore.prepare(), QString());
+            Subject subject;
+            subject.code = QStringLiteral("1");
+            QVERIFY(!seatStore.registerSubject(subject).failed());
+            QVERIFY(!seatStore.saveAnswer("1", 2, 3).failed());
+            QVERIFY(!seatStore.storeLogo("logo").failed());
+            QVERIFY(!seatStore.deleteSubject("1").failed());
+        }
+        QCOMPARE(database.exec(QStringLiteral("DROP OWNED BY %1; DROP ROLE %1").arg(role)), QString());
+    }
+
     void codesAreUniqueRegardlessOfLetterCase()
     {
-        ScratchDatabase database;
-        SeatSettings seatSettings = seat();
-        PostgresStore store(database.uri(), seatSettings);
-        QCOMPARE(store.createTables(), QString());
+        TablesMade made(seatFile());
+        QCOMPARE(made.fault, QString());
+        ScratchDatabase& database = made.database;
+        PostgresStore& store = made.store;
         Subject subject;
         subject.code = QStringLiteral("ab7");
         QVERIFY(!store.registerSubject(subject).failed());
@@ -165,10 +210,10 @@ private slots:
 
     void serverErrorsBecomeTheStoresKinds()
     {
-        ScratchDatabase database;
-        SeatSettings seatSettings = seat();
-        PostgresStore store(database.uri(), seatSettings);
-        QCOMPARE(store.createTables(), QString());
+        TablesMade made(seatFile());
+        QCOMPARE(made.fault, QString());
+        ScratchDatabase& database = made.database;
+        PostgresStore& store = made.store;
         {
             // Another seat holds the table: the wait ends with "busy", not a frozen window.
             Session other(database.uri());
@@ -186,27 +231,39 @@ private slots:
 
     void aLostConnectionIsOpenedAnewByTheNextOperation()
     {
-        ScratchDatabase database;
-        SeatSettings seatSettings = seat();
-        PostgresStore store(database.uri(), seatSettings);
-        QCOMPARE(store.createTables(), QString());
-        QCOMPARE(database.exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM "
-                                              "pg_stat_activity WHERE datname = '%1' AND pid <> "
-                                              "pg_backend_pid()").arg(database.name())),
+        TablesMade made(seatFile());
+        QCOMPARE(made.fault, QString());
+        ScratchDatabase& database = made.database;
+        PostgresStore& store = made.store;
+        QVERIFY(!store.hasSubjects().failed());
+        // The server ends the idle session (as on a restart) and has gone when this returns.
+        const QString endSessions =
+            QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE "
+                           "datname = '%1' AND pid <> pg_backend_pid()")
+                .arg(database.name());
+        QCOMPARE(database.exec(endSessions), QString());
+        const Stored<bool> after = store.hasSubjects();
+        QVERIFY2(!after.failed(), qPrintable(after.error.reason));
+
+        // Ended in the middle of a statement: that one fails as unreachable, without the
+        // connection string, and the next one works again.
+        QCOMPARE(database.exec("CREATE FUNCTION end_me() RETURNS trigger LANGUAGE plpgsql AS "
+                               "$$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); "
+                               "RETURN NEW; END $$; CREATE TRIGGER ended BEFORE UPDATE ON "
+                               "\"Theme\" FOR EACH ROW EXECUTE FUNCTION end_me()"),
                  QString());
-        const Stored<bool> lost = store.hasSubjects();
-        QCOMPARE(lost.error.kind, StoreError::Kind::Unreachable);
-        QVERIFY(!lost.error.reason.contains(PostgresTestServer::uri(database.name())));
-        const Stored<bool> again = store.hasSubjects();
-        QVERIFY2(!again.failed(), qPrintable(again.error.reason));
+        const StoreError lost = store.saveClinicDetails(QStringLiteral("x"), QString());
+        QCOMPARE(lost.kind, StoreError::Kind::Unreachable);
+        QCOMPARE(database.exec("DROP TRIGGER ended ON \"Theme\""), QString());
+        QVERIFY(!lost.reason.contains(database.uri()));
+        QVERIFY(!store.hasSubjects().failed());
     }
 
     void theExportReadsCopysEscapesBack()
     {
-        ScratchDatabase database;
-        SeatSettings seatSettings = seat();
-        PostgresStore store(database.uri(), seatSettings);
-        QCOMPARE(store.createTables(), QString());
+        TablesMade made(seatFile());
+        QCOMPARE(made.fault, QString());
+        PostgresStore& store = made.store;
         Subject subject;
         subject.code = QStringLiteral("1");
         subject.firstName = QStringLiteral("a\tb\\c\nd\\N");

@@ -4,7 +4,9 @@
 #include "Database.h"
 #include "FileBytes.h"
 #include "FileTexts.h"
+#include "ScriptedDesktopServices.h"
 #include "SmallDisk.h"
+#include "Store.h"
 #include "SubjectCsv.h"
 #include "TestProgramFolder.h"
 
@@ -16,6 +18,8 @@
 #include <csignal>
 #include <cstdio>
 #include <sys/resource.h>
+
+Q_DECLARE_METATYPE(SubjectFilter)
 
 namespace {
 
@@ -101,7 +105,7 @@ void TestSubjectCsv::everyFieldSurvivesTheRoundTrip()
     folder.exec("INSERT INTO IDE (Code, FName) VALUES ('99', 'تنها')");
 
     const QString path = QDir(folder.path()).filePath("subjects.csv");
-    SubjectCsv csv(folder.context().mainDatabase());
+    SubjectCsv csv(folder.context());
     QVERIFY2(csv.write(path), qPrintable(csv.lastError()));
     QCOMPARE(csv.rowsWritten(), hostile.size() + 1);
 
@@ -130,22 +134,23 @@ void TestSubjectCsv::everyFieldSurvivesTheRoundTrip()
 
 void TestSubjectCsv::writesTheSubjectsOfTheFilter_data()
 {
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("value");
+    QTest::addColumn<SubjectFilter>("filter");
     QTest::addColumn<QStringList>("codes");
-    QTest::newRow("every subject") << "" << "" << QStringList{"1", "2", "3", "O'4"};
-    QTest::newRow("a group") << "Group" << "B" << QStringList{"2", "O'4"};
-    QTest::newRow("a first name, any letter case") << "fname" << "sara" << QStringList{"1", "3"};
-    QTest::newRow("a last name with an apostrophe") << "LName" << "O'Neil" << QStringList{"O'4"};
-    QTest::newRow("a value nobody has") << "FName" << "" << QStringList{};
-    QTest::newRow("a field the directory does not filter by") << "Sen' OR 1=1 --" << "x"
-                                                               << QStringList{"-"};
+    QTest::newRow("every subject") << SubjectFilter::everyone()
+                                   << QStringList{"1", "2", "3", "O'4"};
+    QTest::newRow("a group") << SubjectFilter::by(SubjectField::Group, "B")
+                             << QStringList{"2", "O'4"};
+    QTest::newRow("a first name, any letter case")
+        << SubjectFilter::by(SubjectField::FirstName, "sara") << QStringList{"1", "3"};
+    QTest::newRow("a last name with an apostrophe")
+        << SubjectFilter::by(SubjectField::LastName, "O'Neil") << QStringList{"O'4"};
+    QTest::newRow("a value nobody has") << SubjectFilter::by(SubjectField::FirstName, "")
+                                        << QStringList{};
 }
 
 void TestSubjectCsv::writesTheSubjectsOfTheFilter()
 {
-    QFETCH(QString, field);
-    QFETCH(QString, value);
+    QFETCH(SubjectFilter, filter);
     QFETCH(QStringList, codes);
     TestProgramFolder folder;
     folder.addSubject("1", {{"FName", "Sara"}, {"Group", "A"}});
@@ -154,14 +159,8 @@ void TestSubjectCsv::writesTheSubjectsOfTheFilter()
     folder.addSubject("O'4", {{"FName", "Sean"}, {"LName", "O'Neil"}, {"Group", "b"}});
 
     const QString path = QDir(folder.path()).filePath("out.csv");
-    SubjectCsv csv(folder.context().mainDatabase());
-    if (codes == QStringList{"-"}) {
-        QVERIFY(!csv.write(path, field, value));
-        QVERIFY(!csv.lastError().isEmpty());
-        QVERIFY(!QFile::exists(path));
-        return;
-    }
-    QVERIFY2(csv.write(path, field, value), qPrintable(csv.lastError()));
+    SubjectCsv csv(folder.context());
+    QVERIFY2(csv.write(path, filter), qPrintable(csv.lastError()));
     const QList<QStringList> rows = readCsvBack(path);
     QCOMPARE(rows.size(), codes.size() + 1);
     QStringList written;
@@ -194,7 +193,7 @@ void TestSubjectCsv::unwritableTargetLeavesNothing()
     const QStringList before = filesIn(folder.path());
     const QByteArray database = readFile(folder.context().mainDatabase());
 
-    SubjectCsv csv(folder.context().mainDatabase());
+    SubjectCsv csv(folder.context());
     QVERIFY(!csv.write(QDir(folder.path()).filePath(relative)));
     QVERIFY(!csv.lastError().isEmpty());
     QCOMPARE(filesIn(folder.path()), before);
@@ -237,7 +236,7 @@ void TestSubjectCsv::failureMidwayKeepsTheOldFile()
     rlimit small = saved;
     small.rlim_cur = rlim_t(limit);
     setrlimit(RLIMIT_FSIZE, &small);
-    SubjectCsv csv(folder.context().mainDatabase());
+    SubjectCsv csv(folder.context());
     const bool written = csv.write(path);
     setrlimit(RLIMIT_FSIZE, &saved);
 
@@ -262,7 +261,7 @@ void TestSubjectCsv::aFullDiskIsNamed()
     const QString disk = QDir(folder.path()).filePath("disk");
     QVERIFY(QDir().mkpath(disk));
     const SmallDiskRun run =
-        runOnSmallDisk(disk, 64, {"export", folder.context().mainDatabase(), disk});
+        runOnSmallDisk(disk, 64, {"export", folder.path(), disk});
     if (!run.ran)
         QSKIP(qPrintable(run.why));
     QCOMPARE(run.exitCode, 0);
@@ -272,8 +271,8 @@ void TestSubjectCsv::aFullDiskIsNamed()
 
 namespace {
 
-// export <database> <folder>: an older export in folder, then a new one over it; prints why
-// it failed, the files left in folder and the older export's text.
+// export <program folder> <folder>: an older export in folder, then a new one over it; prints
+// why it failed, the files left in folder and the older export's text.
 int runWorker(const QStringList& args)
 {
     const QString path = QDir(args.value(2)).filePath("subjects.csv");
@@ -281,7 +280,9 @@ int runWorker(const QStringList& args)
     if (!old.open(QIODevice::WriteOnly) || old.write("an older export\r\n") < 0)
         return 3;
     old.close();
-    SubjectCsv csv(args.value(1));
+    ScriptedDesktopServices services;
+    AppContext context(services, args.value(1));
+    SubjectCsv csv(context);
     if (csv.write(path))
         return 2;
     std::printf("%s\n%s\n%s\n", csv.lastError().toUtf8().constData(),

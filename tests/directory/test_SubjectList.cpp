@@ -1,8 +1,11 @@
 // The directory's subject list read page by page from a real database file.
+#include "Store.h"
 #include "SubjectList.h"
 #include "TestProgramFolder.h"
 
 #include <QTest>
+
+Q_DECLARE_METATYPE(SubjectFilter)
 
 class TestSubjectList : public QObject
 {
@@ -12,18 +15,17 @@ private slots:
     // 600 subjects, every third one in group B (200 rows): both lists cross page bounds.
     void readsPageByPage_data()
     {
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<QString>("value");
+        QTest::addColumn<SubjectFilter>("filter");
         QTest::addColumn<int>("total");
         QTest::addColumn<int>("step"); // codes are 1, 1 + step, ...
-        QTest::newRow("every row") << "" << "" << 600 << 1;
-        QTest::newRow("group b, any letter case") << "group" << "b" << 200 << 3;
+        QTest::newRow("every row") << SubjectFilter::everyone() << 600 << 1;
+        QTest::newRow("group b, any letter case")
+            << SubjectFilter::by(SubjectField::Group, "b") << 200 << 3;
     }
 
     void readsPageByPage()
     {
-        QFETCH(QString, field);
-        QFETCH(QString, value);
+        QFETCH(SubjectFilter, filter);
         QFETCH(int, total);
         QFETCH(int, step);
 
@@ -34,8 +36,8 @@ private slots:
                               {{"FName", "n"}, {"Group", i % 3 == 1 ? "B" : "A"}});
         folder.exec("COMMIT");
 
-        SubjectList list(folder.context().mainDatabase());
-        QVERIFY(field.isEmpty() ? list.reread() : list.setFilter(field, value));
+        SubjectList list(folder.context().store());
+        QVERIFY(filter.all ? list.reread() : list.setFilter(filter.field, filter.value));
         QCOMPARE(list.rowCount(), qMin(total, int(SubjectList::pageSize)));
         while (list.canFetchMore())
             list.fetchMore();
@@ -44,7 +46,7 @@ private slots:
             QCOMPARE(list.text(row, SubjectList::CodeColumn), QString::number(1 + row * step));
         // A filter is kept by a refresh and dropped by a re-read.
         QVERIFY(list.refresh());
-        QCOMPARE(list.isFiltered(), !field.isEmpty());
+        QCOMPARE(list.isFiltered(), !filter.all);
         QVERIFY(list.reread());
         QVERIFY(!list.isFiltered());
     }
@@ -59,7 +61,7 @@ private slots:
         folder.addSubject("7", {{"FName", first}, {"LName", last}, {"Group", "گروه ۱"}});
         folder.addSubject("8", {{"FName", ""}, {"LName", "x"}});
         folder.exec("UPDATE IDE SET \"Group\" = NULL WHERE Code = '8'");
-        SubjectList list(folder.context().mainDatabase());
+        SubjectList list(folder.context().store());
         QVERIFY(list.reread());
         QCOMPARE(list.rowCount(), 2);
         const QStringList expected[] = {{"7", first, last, QStringLiteral("گروه ۱")},
@@ -67,21 +69,24 @@ private slots:
         for (int row = 0; row < 2; ++row)
             for (int column = 0; column < SubjectList::ColumnCount; ++column)
                 QCOMPARE(list.text(row, SubjectList::Column(column)), expected[row].at(column));
-        QVERIFY(list.setFilter("LName", last));
+        QVERIFY(list.setFilter(SubjectField::LastName, last));
         QCOMPARE(list.rowCount(), 1);
         QCOMPARE(list.data(list.index(0, SubjectList::FNameColumn)).toString(), first);
     }
 
-    void unknownFieldMatchesNothing()
+    // A list the store cannot read is empty and asks for no further page; it says why.
+    void aFailedReadEndsTheList()
     {
         TestProgramFolder folder;
         folder.addSubject("1", {{"FName", "a"}});
-        SubjectList list(folder.context().mainDatabase());
+        SubjectList list(folder.context().store());
         QVERIFY(list.reread());
-        QVERIFY(!list.setFilter("Code\" OR 1=1 --", "x"));
+        QCOMPARE(list.rowCount(), 1);
+        folder.exec("ALTER TABLE IDE RENAME TO Gone");
+        QVERIFY(!list.refresh());
+        QVERIFY(list.lastError().failed());
         QCOMPARE(list.rowCount(), 0);
         QVERIFY(!list.canFetchMore());
-        QVERIFY(!list.lastError().isEmpty());
     }
 };
 

@@ -1,6 +1,5 @@
 // The score profile under the one-subject sheet: bar geometry, its place on the page, and
 // the printed PDF.
-#include "ChartSwitch.h"
 #include "Database.h"
 #include "PersianFonts.h"
 #include "ReportRenderer.h"
@@ -8,6 +7,7 @@
 #include "ResultReports.h"
 #include "ScoreProfile.h"
 #include "Scoring.h"
+#include "Store.h"
 #include "ScoringTexts.h"
 
 #include <QApplication>
@@ -187,12 +187,13 @@ void TestScoreProfile::chartFollowsTheClinicsSwitch()
     TestProgramFolder folder;
     folder.addSubject("4", scoreFields({40, 20, 30, 10, 15, 9}));
     const QString settings = folder.context().settingsDatabase();
-    QVERIFY(!Database::columns(settings, "Theme").contains(ChartSwitch::column, Qt::CaseInsensitive));
-    QVERIFY(ChartSwitch::isOn(settings));
+    Store& store = folder.context().store();
+    QVERIFY(!Database::columns(settings, "Theme").contains("chart1", Qt::CaseInsensitive));
+    QVERIFY(store.clinicSettings().value.showChart);
     QVERIFY(sheetOf(folder, "4").layout.detail.item("ProfileFill1"));
 
-    QCOMPARE(ChartSwitch::store(settings, false), QString());
-    QVERIFY(!ChartSwitch::isOn(settings));
+    QVERIFY(!store.saveChartSwitch(false).failed());
+    QVERIFY(!store.clinicSettings().value.showChart);
     const Report::Document without = sheetOf(folder, "4");
     QVERIFY(!without.layout.detail.item("ProfileFill1"));
     QCOMPARE(without.layout.detail.height, 7620);
@@ -201,8 +202,8 @@ void TestScoreProfile::chartFollowsTheClinicsSwitch()
     QVERIFY(logo.exec("SELECT check1 FROM Theme") && logo.next());
     QCOMPARE(logo.value(0).toInt(), 0);
 
-    QCOMPARE(ChartSwitch::store(settings, true), QString());
-    QVERIFY(ChartSwitch::isOn(settings));
+    QVERIFY(!store.saveChartSwitch(true).failed());
+    QVERIFY(store.clinicSettings().value.showChart);
     QVERIFY(sheetOf(folder, "4").layout.detail.item("ProfileFill1"));
 }
 

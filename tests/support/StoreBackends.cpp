@@ -1,12 +1,21 @@
 #include "StoreBackends.h"
 
-#include "PostgresStore.h"
+#include "Database.h"
+#include "FullDiskVfs.h"
+#include "PostgresFixture.h"
 #include "PostgresTestServer.h"
-#include "SeatSettings.h"
+#include "SqliteFile.h"
 #include "TestProgramFolder.h"
+#include "UnwritableFile.h"
 
-#include <QTemporaryDir>
+#include <QDir>
+#include <QFile>
+
 #include <QTest>
+
+#include <sqlite3.h>
+
+#include <vector>
 
 namespace StoreBackends {
 
@@ -16,43 +25,142 @@ namespace {
 class FilesFixture : public Fixture
 {
 public:
+    ~FilesFixture() override { endFaults(); }
+
     Store& store() override { return m_folder.context().store(); }
     QString backend() const override { return QStringLiteral("files"); }
     bool isValid() const { return m_folder.isValid(); }
 
+    bool holdWriteLock() override
+    {
+        m_lock = std::make_unique<SqliteFile>(mainFile(), SQLITE_OPEN_READWRITE, 0);
+        if (m_lock->handle()
+            && sqlite3_exec(m_lock->handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr)
+                == SQLITE_OK)
+            return true;
+        qWarning("no write lock taken: %s", qPrintable(m_lock->errorText()));
+        m_lock.reset();
+        return false;
+    }
+    void releaseWriteLock() override
+    {
+        if (m_lock)
+            sqlite3_exec(m_lock->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        m_lock.reset();
+    }
+
+    // A connection opened while the file refuses writes is a read-only one.
+    bool makeReadOnly() override
+    {
+        m_readOnly = std::make_unique<UnwritableFile>(mainFile());
+        if (!m_readOnly->isRefusing()) {
+            qWarning("this file system cannot make a file refuse writes");
+            m_readOnly.reset();
+            return false;
+        }
+        store().reconnect();
+        return true;
+    }
+    void makeWritable() override
+    {
+        if (!m_readOnly)
+            return;
+        m_readOnly.reset();
+        store().reconnect();
+    }
+
+    bool removeAnswerRow(const QString& code) override
+    {
+        m_folder.exec(QStringLiteral("DELETE FROM Answer WHERE Code = ?"), {code});
+        return m_folder.scalar(QStringLiteral("SELECT count(*) FROM Answer WHERE Code = ?"),
+                               {code})
+                   .toInt()
+            == 0;
+    }
+
+    bool holdDataElsewhere() override
+    {
+        for (const QString& file : files()) {
+            // The store's connection is opened before the lock is taken (opening it sets its
+            // journal mode), and made to give up waiting after a moment.
+            sqlite3_busy_timeout(Database::nativeHandle(Database::connection(file)), 50);
+            sqlite3* other = nullptr;
+            sqlite3_open_v2(QFile::encodeName(file).constData(), &other, SQLITE_OPEN_READWRITE,
+                            nullptr);
+            m_holders.append(other);
+            if (sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+                return false;
+        }
+        return true;
+    }
+
+    bool makeDataReadOnly() override
+    {
+        for (const QString& file : files()) {
+            m_unwritable.push_back(std::make_unique<UnwritableFile>(file));
+            if (!m_unwritable.back()->isRefusing())
+                return false;
+        }
+        // Connections opened before would still write: they are opened anew.
+        store().reconnect();
+        return true;
+    }
+
+    bool fillDisk() override
+    {
+        FullDiskVfs::setFull(true);
+        m_diskFull = true;
+        store().reconnect();
+        return true;
+    }
+
+    void endFaults() override
+    {
+        releaseWriteLock();
+        makeWritable();
+        for (sqlite3* holder : std::as_const(m_holders))
+            sqlite3_close_v2(holder); // its transaction is rolled back
+        m_holders.clear();
+        m_unwritable.clear();
+        if (m_diskFull)
+            FullDiskVfs::setFull(false);
+        m_diskFull = false;
+        // The store's connections come back with their usual waiting and writing.
+        store().reconnect();
+    }
+
+    bool useRelease22Data() override
+    {
+        store().reconnect();
+        const QDir release(QStringLiteral(KORVELIND_RELEASE_22_DIR));
+        const AppContext& context = m_folder.context();
+        for (const auto& [from, to] :
+             {std::pair{release.filePath("DBKorvelind/DBKorvelind.mdb"), context.mainDatabase()},
+              std::pair{release.filePath("DABSH.skn"), context.settingsDatabase()},
+              std::pair{release.filePath("Sample.mdb"), context.logoDatabase()}}) {
+            QFile::remove(to);
+            if (!QFile::copy(from, to)
+                || !QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner))
+                return false;
+        }
+        return store().prepare().isEmpty();
+    }
+
 private:
+    QString mainFile() { return m_folder.context().mainDatabase(); }
+
+    QStringList files()
+    {
+        const AppContext& context = m_folder.context();
+        return {context.mainDatabase(), context.settingsDatabase(), context.logoDatabase()};
+    }
+
     TestProgramFolder m_folder;
-};
-
-// A database of its own on the test server, its tables made as --create-shared-database
-// makes them, dropped when the fixture ends; the seat's settings in a temporary folder.
-class PostgresFixture : public Fixture
-{
-public:
-    PostgresFixture()
-        : m_seat(m_seatFolder.filePath(QStringLiteral("seat.conf"))),
-          m_store(m_database.uri(), m_seat)
-    {
-    }
-    ~PostgresFixture() override { m_store.reconnect(); }
-
-    Store& store() override { return m_store; }
-    QString backend() const override { return QStringLiteral("postgres"); }
-    // Empty when the store is ready, else why not.
-    QString setUp()
-    {
-        if (!m_database.error().isEmpty())
-            return m_database.error();
-        if (const QString fault = m_store.createTables(); !fault.isEmpty())
-            return fault;
-        return m_store.prepare();
-    }
-
-private:
-    QTemporaryDir m_seatFolder;
-    PostgresTestServer::ScratchDatabase m_database;
-    SeatSettings m_seat;
-    PostgresStore m_store;
+    std::unique_ptr<SqliteFile> m_lock;
+    std::unique_ptr<UnwritableFile> m_readOnly;
+    QList<sqlite3*> m_holders;
+    std::vector<std::unique_ptr<UnwritableFile>> m_unwritable;
+    bool m_diskFull = false;
 };
 
 } // namespace

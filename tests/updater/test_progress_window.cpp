@@ -74,7 +74,7 @@ void ProgressWindowTest::init()
     m_server = std::make_unique<LocalHttpServer>();
     m_services = std::make_unique<ScriptedDesktopServices>();
     m_window = std::make_unique<Progress>(*m_services, m_dir->path());
-    m_window->Text->setText(m_server->url(setupPath));
+    m_window->setSetupUrl(m_server->url(setupPath));
     // The test key stands for the vendor's, whatever key this build carries.
     m_window->setSetupPublicKey(TestSigning::publicKey());
     m_window->show();
@@ -298,7 +298,7 @@ void ProgressWindowTest::urlWithoutFileName()
     writeFile(m_dir->filePath(QStringLiteral("Other.skn")), "skin");
     m_server->answerPath("/Soft/.sig", LocalHttpServer::response("HTTP/1.1 200 OK",
                                                                  TestSigning::sign("MZ setup")));
-    m_window->Text->setText(m_server->url(QStringLiteral("/Soft/")));
+    m_window->setSetupUrl(m_server->url(QStringLiteral("/Soft/")));
     m_window->cmdUpdate->click();
     const QStringList texts = m_services->messageTexts();
     QCOMPARE(texts.size(), 1);

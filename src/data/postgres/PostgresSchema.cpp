@@ -112,10 +112,13 @@ QString shippedWordings(PGconn* conn)
 QString PostgresStore::checkShape(bool missingAllowed)
 {
     using namespace PostgresSchema;
+    // From the catalog, which shows every table whatever this user may do with it.
     Result columns;
     if (const StoreError error = run(
-            "SELECT table_name, column_name FROM information_schema.columns "
-            "WHERE table_schema = current_schema() ORDER BY table_name, ordinal_position",
+            "SELECT c.relname, a.attname FROM pg_class c "
+            "JOIN pg_namespace n ON n.oid = c.relnamespace JOIN pg_attribute a ON a.attrelid = c.oid "
+            "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p', 'v', 'm', 'f') "
+            "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY c.relname, a.attnum",
             {}, &columns);
         error.failed())
         return error.reason;
@@ -156,6 +159,21 @@ QString PostgresStore::checkShape(bool missingAllowed)
     }
     if (anyMissing)
         return missingAllowed ? QString() : PostgresTexts::tablesMissing().arg(location());
+
+    QStringList names;
+    for (const Table& table : tables())
+        names << table.name;
+    Result withoutRights;
+    if (const StoreError error = run(
+            "SELECT name FROM unnest($1::text[]) AS name WHERE NOT has_table_privilege("
+            "quote_ident(current_schema()) || '.' || quote_ident(name), "
+            "'SELECT, INSERT, UPDATE, DELETE')",
+            {Param::text(QLatin1Char('{') + names.join(QLatin1Char(',')) + QLatin1Char('}'))},
+            &withoutRights);
+        error.failed())
+        return error.reason;
+    if (withoutRights.rows() > 0)
+        return PostgresTexts::noRights().arg(location(), quoted(withoutRights.text(0, 0)));
 
     Result clinicRows;
     if (const StoreError error = run(

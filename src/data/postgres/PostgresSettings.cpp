@@ -1,5 +1,6 @@
 #include "PostgresSchema.h"
 #include "PostgresStore.h"
+#include "PostgresTexts.h"
 #include "SeatSettings.h"
 #include "StoredNames.h"
 
@@ -9,10 +10,20 @@ using PostgresSchema::quoted;
 
 namespace {
 
-// Updates the clinic's one row; NotFound when it is missing.
+// Updates the clinic's one row.
 QByteArray clinicUpdate(const QString& assignments)
 {
     return QStringLiteral("UPDATE %1 SET %2").arg(quoted(StoredNames::clinic), assignments).toUtf8();
+}
+
+QString switchAssignment(const QString& field)
+{
+    return QStringLiteral("%1 = $1::integer").arg(quoted(field));
+}
+
+PostgresStore::Param switchValue(bool on)
+{
+    return PostgresStore::Param::text(on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 } // namespace
@@ -58,33 +69,19 @@ StoreError PostgresStore::saveClinicDetails(const QString& name, const QString& 
     using namespace StoredNames;
     static const QByteArray statement = clinicUpdate(
         QStringLiteral("%1 = $1, %2 = $2").arg(quoted(clinicName), quoted(clinicAddress)));
-    Result result;
-    if (const StoreError error = run(statement, {Param::text(name), Param::text(address)}, &result);
-        error.failed())
-        return error;
-    return result.affected() == 0 ? StoreError::of(StoreError::Kind::NotFound) : StoreError::none();
+    return change(statement, {Param::text(name), Param::text(address)});
 }
 
 StoreError PostgresStore::saveLogoSwitch(bool show)
 {
-    static const QByteArray statement =
-        clinicUpdate(QStringLiteral("%1 = $1::integer").arg(quoted(StoredNames::logoSwitch)));
-    Result result;
-    if (const StoreError error = run(statement, {Param::text(show ? "1" : "0")}, &result);
-        error.failed())
-        return error;
-    return result.affected() == 0 ? StoreError::of(StoreError::Kind::NotFound) : StoreError::none();
+    static const QByteArray statement = clinicUpdate(switchAssignment(StoredNames::logoSwitch));
+    return change(statement, {switchValue(show)});
 }
 
 StoreError PostgresStore::saveChartSwitch(bool show)
 {
-    static const QByteArray statement =
-        clinicUpdate(QStringLiteral("%1 = $1::integer").arg(quoted(StoredNames::chartSwitch)));
-    Result result;
-    if (const StoreError error = run(statement, {Param::text(show ? "1" : "0")}, &result);
-        error.failed())
-        return error;
-    return result.affected() == 0 ? StoreError::of(StoreError::Kind::NotFound) : StoreError::none();
+    static const QByteArray statement = clinicUpdate(switchAssignment(StoredNames::chartSwitch));
+    return change(statement, {switchValue(show)});
 }
 
 Stored<QStringList> PostgresStore::questionWordings()
@@ -148,4 +145,19 @@ StoreError PostgresStore::storeLogo(const QByteArray& bytes)
             .arg(quoted(StoredNames::logo), quoted(logoField))
             .toUtf8();
     return run(statement, {Param::bytes(bytes)});
+}
+
+StoreError PostgresStore::prepareLogo()
+{
+    using namespace StoredNames;
+    // The logo's table is one of the shared database's, made with the others by
+    // --create-shared-database; here it is only looked at.
+    static const QByteArray statement = QStringLiteral("SELECT %1 FROM %2 LIMIT 0")
+                                            .arg(quoted(logoField), quoted(StoredNames::logo))
+                                            .toUtf8();
+    const StoreError error = run(statement);
+    if (error.kind == StoreError::Kind::Other)
+        return StoreError::of(StoreError::Kind::Other, error.code,
+                              PostgresTexts::tablesMissing().arg(location()));
+    return error;
 }

@@ -6,6 +6,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <vector>
@@ -106,12 +107,22 @@ QString PostgresStore::cleaned(const QString& message) const
         PQconninfoFree(options);
     }
     PQfreemem(parseError);
+    // The user and password of any URI quoted, even of one libpq could not read.
+    static const QRegularExpression userInfo(QStringLiteral("(postgres(?:ql)?://)[^@\\s/]*@"));
+    text.replace(userInfo, QStringLiteral("\\1…@"));
+    // A password given for this session alone.
+    if (const QString given = qEnvironmentVariable("PGPASSWORD"); !given.isEmpty())
+        text.replace(given, QStringLiteral("…"));
     return text;
 }
 
 pg_conn* PostgresStore::connection(StoreError* error)
 {
-    if (m_conn && PQstatus(m_conn) == CONNECTION_OK)
+    // Reading what the server sent while the connection was idle notices one it closed (a
+    // restart, a dropped session), so the operation goes to a new connection instead of failing.
+    // (The second read meets the end of a connection whose last words the first one took.)
+    if (m_conn && PQconsumeInput(m_conn) && PQconsumeInput(m_conn)
+        && PQstatus(m_conn) == CONNECTION_OK)
         return m_conn;
     reconnect();
 
@@ -211,6 +222,22 @@ StoreError PostgresStore::run(const QByteArray& sql, const QList<Param>& params,
     if (result)
         *result = std::move(done);
     return StoreError::none();
+}
+
+StoreError PostgresStore::readRow(const QByteArray& sql, const QList<Param>& params,
+                                  Result* result)
+{
+    if (const StoreError error = run(sql, params, result); error.failed())
+        return error;
+    return result->rows() == 0 ? StoreError::of(StoreError::Kind::NotFound) : StoreError::none();
+}
+
+StoreError PostgresStore::change(const QByteArray& sql, const QList<Param>& params)
+{
+    Result result;
+    if (const StoreError error = run(sql, params, &result); error.failed())
+        return error;
+    return result.affected() == 0 ? StoreError::of(StoreError::Kind::NotFound) : StoreError::none();
 }
 
 StoreError PostgresStore::runScript(const QString& sql)

@@ -45,6 +45,7 @@ public:
     Stored<QString> proposeNextCode() override;
     Stored<bool> hasSubjects() override;
     StoreError registerSubject(const Subject& subject) override;
+    StoreError saveParticulars(const Subject& subject) override;
     Stored<Subject> subject(const QString& code) override;
     StoreError deleteSubject(const QString& code) override;
 
@@ -70,6 +71,7 @@ public:
 
     Stored<QByteArray> logo() override;
     StoreError storeLogo(const QByteArray& bytes) override;
+    StoreError prepareLogo() override;
 
     // Bulk copies from another store (the files of a PC, a backup file), each in one
     // transaction that the other seats see whole or not at all (PostgresImport.cpp).
@@ -138,6 +140,10 @@ private:
     // `binaryResult` is set.
     StoreError run(const QByteArray& sql, const QList<Param>& params = {}, Result* result = nullptr,
                    bool binaryResult = false);
+    // Runs a statement that reads one row; NotFound when there is none.
+    StoreError readRow(const QByteArray& sql, const QList<Param>& params, Result* result);
+    // Runs a statement that changes rows; NotFound when it changed none.
+    StoreError change(const QByteArray& sql, const QList<Param>& params);
     // Runs statements separated by semicolons, without parameters, in the open connection.
     StoreError runScript(const QString& sql);
     // The error of a failed statement (or of the connection, when result is null).

@@ -1,6 +1,7 @@
 #include "PostgresSchema.h"
 #include "PostgresStore.h"
 #include "StoredNames.h"
+#include "SubjectCode.h"
 
 using PostgresSchema::codeMatches;
 using PostgresSchema::quoted;
@@ -13,9 +14,27 @@ QByteArray sql(const QString& statement)
     return statement.toUtf8();
 }
 
-StoreError notFound()
+// A code as it is stored and looked up.
+PostgresStore::Param codeParam(const QString& code)
 {
-    return StoreError::of(StoreError::Kind::NotFound);
+    return PostgresStore::Param::text(SubjectCodeText(code));
+}
+
+// An empty text is stored as no value, as the fields of a new row are (and as in the files).
+PostgresStore::Param storedText(const QString& text)
+{
+    return text.isEmpty() ? PostgresStore::Param::none() : PostgresStore::Param::text(text);
+}
+
+// The particulars in the order of StoredNames::subjectFields, the code as stored.
+QList<PostgresStore::Param> particulars(const Subject& subject)
+{
+    QList<PostgresStore::Param> params{codeParam(subject.code)};
+    for (const QString& value : {subject.firstName, subject.lastName, subject.age, subject.sex,
+                                 subject.maritalStatus, subject.education, subject.date,
+                                 subject.time, subject.group})
+        params << storedText(value);
+    return params;
 }
 
 } // namespace
@@ -23,28 +42,32 @@ StoreError notFound()
 Stored<QString> PostgresStore::proposeNextCode()
 {
     using namespace StoredNames;
-    // The last registered code's leading number plus one, raised while a subject has the
-    // candidate: one indexed look-up per candidate, in one statement. Numbers of any length.
-    static const QByteArray statement = sql(
-        QStringLiteral("WITH RECURSIVE candidate (number) AS ("
-                       " (SELECT coalesce(substring(%2 from '^ *([0-9]+)'), '0')::numeric + 1"
-                       " FROM %1 ORDER BY %3 DESC LIMIT 1)"
-                       " UNION ALL SELECT number + 1 FROM candidate"
-                       " WHERE EXISTS (SELECT 1 FROM %1 WHERE lower(%2) = number::text))"
-                       " SELECT max(number)::text FROM candidate")
-            .arg(quoted(subjects), quoted(code), quoted(PostgresSchema::position)));
+    // The most recently registered subject holds the highest position; none means the
+    // operator types the first code.
+    static const QByteArray lastCode =
+        sql(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 DESC LIMIT 1")
+                .arg(quoted(code), quoted(subjects), quoted(PostgresSchema::position)));
+    static const QByteArray taken = sql(QStringLiteral("SELECT 1 FROM %1 WHERE %2")
+                                            .arg(quoted(subjects), codeMatches(subjects)));
     Stored<QString> proposal;
-    Result result;
-    proposal.error = run(statement, {}, &result);
-    if (!proposal.failed() && result.rows() == 1 && !result.isNull(0, 0))
-        proposal.value = result.text(0, 0);
-    return proposal;
+    Result last;
+    proposal.error = run(lastCode, {}, &last);
+    if (proposal.failed() || last.rows() == 0)
+        return proposal;
+    return NextSubjectCode(last.text(0, 0), [this](const QString& candidate) {
+        Stored<bool> found;
+        Result result;
+        found.error = run(taken, {Param::text(candidate)}, &result);
+        found.value = result.rows() > 0;
+        return found;
+    });
 }
 
 Stored<bool> PostgresStore::hasSubjects()
 {
+    // The answer row is what a test run needs; every subject has one.
     static const QByteArray statement =
-        sql(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(quoted(StoredNames::subjects)));
+        sql(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(quoted(StoredNames::answers)));
     Stored<bool> any;
     Result result;
     any.error = run(statement, {}, &result);
@@ -66,12 +89,9 @@ StoreError PostgresStore::registerSubject(const Subject& subject)
                        "INSERT INTO %5 (%4) SELECT %4 FROM registered")
             .arg(quoted(subjects), quotedList(subjectFields), placeholders.join(QStringLiteral(", ")),
                  quoted(code), quoted(StoredNames::answers)));
-    QList<Param> params;
-    for (const QString& value : {subject.code, subject.firstName, subject.lastName, subject.age,
-                                 subject.sex, subject.maritalStatus, subject.education,
-                                 subject.date, subject.time, subject.group})
-        params << Param::text(value);
-    return run(statement, params);
+    if (SubjectCodeText(subject.code).isEmpty())
+        return StoreError::of(StoreError::Kind::Other);
+    return run(statement, particulars(subject));
 }
 
 Stored<Subject> PostgresStore::subject(const QString& code)
@@ -82,19 +102,29 @@ Stored<Subject> PostgresStore::subject(const QString& code)
                 .arg(quotedList(subjectFields), quoted(subjects), codeMatches(subjects)));
     Stored<Subject> found;
     Result result;
-    found.error = run(statement, {Param::text(code)}, &result);
+    found.error = readRow(statement, {codeParam(code)}, &result);
     if (found.failed())
         return found;
-    if (result.rows() == 0) {
-        found.error = notFound();
-        return found;
-    }
     Subject& s = found.value;
     QString* fields[] = {&s.code, &s.firstName, &s.lastName, &s.age, &s.sex,
                          &s.maritalStatus, &s.education, &s.date, &s.time, &s.group};
     for (int column = 0; column < int(std::size(fields)); ++column)
         *fields[column] = result.text(0, column);
     return found;
+}
+
+StoreError PostgresStore::saveParticulars(const Subject& subject)
+{
+    using namespace StoredNames;
+    // Every particular but the code, which stays the key.
+    QStringList assignments;
+    for (int i = 1; i < subjectFields.size(); ++i)
+        assignments << QStringLiteral("%1 = $%2").arg(quoted(subjectFields.at(i))).arg(i + 1);
+    static const QByteArray statement =
+        sql(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                .arg(quoted(subjects), assignments.join(QStringLiteral(", ")),
+                     codeMatches(subjects)));
+    return change(statement, particulars(subject));
 }
 
 StoreError PostgresStore::deleteSubject(const QString& code)
@@ -104,10 +134,7 @@ StoreError PostgresStore::deleteSubject(const QString& code)
     static const QByteArray statement =
         sql(QStringLiteral("WITH answers AS (DELETE FROM %1 WHERE %2) DELETE FROM %3 WHERE %4")
                 .arg(quoted(StoredNames::answers), codeMatches(StoredNames::answers), quoted(subjects), codeMatches(subjects)));
-    Result result;
-    if (const StoreError error = run(statement, {Param::text(code)}, &result); error.failed())
-        return error;
-    return result.affected() == 0 ? notFound() : StoreError::none();
+    return change(statement, {codeParam(code)});
 }
 
 Stored<Answers> PostgresStore::answers(const QString& code)
@@ -118,13 +145,9 @@ Stored<Answers> PostgresStore::answers(const QString& code)
                 .arg(quotedList(answerFields()), quoted(StoredNames::answers), codeMatches(StoredNames::answers)));
     Stored<Answers> found;
     Result result;
-    found.error = run(statement, {Param::text(code)}, &result);
+    found.error = readRow(statement, {codeParam(code)}, &result);
     if (found.failed())
         return found;
-    if (result.rows() == 0) {
-        found.error = notFound();
-        return found;
-    }
     for (int item = 1; item <= Questionnaire::itemCount; ++item)
         found.value.set(item, result.text(0, item - 1).trimmed().toInt());
     return found;
@@ -133,17 +156,13 @@ Stored<Answers> PostgresStore::answers(const QString& code)
 StoreError PostgresStore::saveAnswer(const QString& code, int item, int value)
 {
     using namespace StoredNames;
-    if (item < 1 || item > Questionnaire::itemCount)
+    if (item < 1 || item > Questionnaire::itemCount || value < 0 || value > Questionnaire::stepCount)
         return StoreError::of(StoreError::Kind::Other);
     const QByteArray statement =
         sql(QStringLiteral("UPDATE %1 SET %2 = $2 WHERE %3")
                 .arg(quoted(StoredNames::answers), quoted(QString::number(item)), codeMatches(StoredNames::answers)));
-    Result result;
     const Param stored = value == 0 ? Param::none() : Param::text(QString::number(value));
-    if (const StoreError error = run(statement, {Param::text(code), stored}, &result);
-        error.failed())
-        return error;
-    return result.affected() == 0 ? notFound() : StoreError::none();
+    return change(statement, {codeParam(code), stored});
 }
 
 Stored<Scores> PostgresStore::scores(const QString& code)
@@ -154,13 +173,9 @@ Stored<Scores> PostgresStore::scores(const QString& code)
                 .arg(quotedList(scoreFields()), quoted(subjects), codeMatches(subjects)));
     Stored<Scores> found;
     Result result;
-    found.error = run(statement, {Param::text(code)}, &result);
+    found.error = readRow(statement, {codeParam(code)}, &result);
     if (found.failed())
         return found;
-    if (result.rows() == 0) {
-        found.error = notFound();
-        return found;
-    }
     for (int column = 0; column < Questionnaire::subscaleCount; ++column)
         found.value.sums.at(size_t(column)) = result.text(0, column);
     return found;
@@ -177,11 +192,8 @@ StoreError PostgresStore::storeScores(const QString& code, const Scores& scores)
         sql(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                 .arg(quoted(subjects), assignments.join(QStringLiteral(", ")),
                      codeMatches(subjects)));
-    QList<Param> params{Param::text(code)};
+    QList<Param> params{codeParam(code)};
     for (const QString& sum : scores.sums)
-        params << Param::text(sum);
-    Result result;
-    if (const StoreError error = run(statement, params, &result); error.failed())
-        return error;
-    return result.affected() == 0 ? notFound() : StoreError::none();
+        params << storedText(sum);
+    return change(statement, params);
 }

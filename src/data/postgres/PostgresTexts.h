@@ -53,6 +53,14 @@ inline QString otherShape()
                           "براي اين برنامه پايگاه داده جداگانه اي روي سرور بسازيد.");
 }
 
+// The user may not read and write a table (%2) of this program.
+inline QString noRights()
+{
+    return QStringLiteral("کاربر اين رايانه اجازه خواندن و نوشتن جدول %2 را در %1 ندارد. "
+                          "مدير سرور اين اجازه را با GRANT SELECT, INSERT, UPDATE, DELETE به "
+                          "کاربر بدهد.");
+}
+
 // What differs: a column a table lacks (%1 column, %2 table).
 inline QString columnMissing() { return QStringLiteral("ستون %1 در جدول %2 نيست."); }
 // A column of a table this program does not have.

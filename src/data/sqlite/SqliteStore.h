@@ -24,6 +24,7 @@ public:
     Stored<QString> proposeNextCode() override;
     Stored<bool> hasSubjects() override;
     StoreError registerSubject(const Subject& subject) override;
+    StoreError saveParticulars(const Subject& subject) override;
     Stored<Subject> subject(const QString& code) override;
     StoreError deleteSubject(const QString& code) override;
 
@@ -49,6 +50,8 @@ public:
 
     Stored<QByteArray> logo() override;
     StoreError storeLogo(const QByteArray& bytes) override;
+
+    StoreError prepareLogo() override;
 
 private:
     QString mainFile() const;

@@ -1,7 +1,6 @@
 #include "SubjectCode.h"
 
 #include "AsciiDigits.h"
-#include "RecordView.h"
 
 QString SubjectCodeText(const QString& typed)
 {
@@ -35,16 +34,21 @@ QString IncrementDecimal(const QString& digits)
     return QLatin1Char('1') + result;
 }
 
-QString NextSubjectCode(RecordView& subjects)
+Stored<QString> NextSubjectCode(const QString& lastCode,
+                                const std::function<Stored<bool>(const QString&)>& isTaken)
 {
-    // The most recently stored subject; none means the operator types the first code.
-    if (!subjects.moveLast())
-        return QString();
-    QString candidate = IncrementDecimal(LeadingCodeNumber(subjects.text(QStringLiteral("Code"))));
+    Stored<QString> proposal;
+    QString candidate = IncrementDecimal(LeadingCodeNumber(lastCode));
     for (;;) {
-        subjects.setFilter(QStringLiteral("code='") + candidate + QStringLiteral("'"));
-        if (subjects.isEmpty())
-            return candidate;
+        const Stored<bool> taken = isTaken(candidate);
+        if (taken.failed()) {
+            proposal.error = taken.error;
+            return proposal;
+        }
+        if (!taken.value) {
+            proposal.value = candidate;
+            return proposal;
+        }
         candidate = IncrementDecimal(candidate);
     }
 }
