@@ -43,7 +43,7 @@ DatabaseFiles::FoundFiles checkOwnFiles(const AppContext& context, bool perUserF
 int runOnSharedDatabase(QApplication& app, AppContext& context, const SeatSettings& seat)
 {
     const int theme = seat.theme();
-    const DatabaseFiles::ThemeRow themeRow{QString::number(theme > 0 ? theme : 1), QString()};
+    const DatabaseFiles::ThemeRow themeRow{theme > 0 ? theme : 1, QString()};
     LastWindow::endProgramWhenNoneShown(context.services());
     context.setMainWindowFactory([&context] { Frm1::showNew(context); });
     Frm1* window = Frm1::loadAndShow(new Frm1(context, themeRow));

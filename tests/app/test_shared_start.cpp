@@ -32,7 +32,7 @@ private slots:
         // Nobody listens on port 1: refused at once.
         folder.context().setStore(std::make_unique<PostgresStore>(
             QStringLiteral("postgresql://reception@127.0.0.1:1/korvelind"), seat));
-        auto* window = Frm1::loadAndShow(new Frm1(folder.context(), DatabaseFiles::ThemeRow{"1", ""}));
+        auto* window = Frm1::loadAndShow(new Frm1(folder.context(), DatabaseFiles::ThemeRow{1, QString()}));
         QVERIFY(window);
         SharedStart start(folder.context(), *window);
         QSignalSpy finished(&start, &SharedStart::finished);
@@ -66,7 +66,7 @@ private slots:
         TestProgramFolder folder;
         QVERIFY(folder.isValid());
         folder.context().setStore(std::make_unique<PostgresStore>(database.uri(), seat));
-        auto* window = Frm1::loadAndShow(new Frm1(folder.context(), DatabaseFiles::ThemeRow{"1", ""}));
+        auto* window = Frm1::loadAndShow(new Frm1(folder.context(), DatabaseFiles::ThemeRow{1, QString()}));
         SharedStart start(folder.context(), *window);
         QSignalSpy finished(&start, &SharedStart::finished);
         start.begin();
