@@ -43,7 +43,9 @@ start)
   chmod 700 "$folder"
   password=$(od -An -N12 -tx1 /dev/urandom | tr -d ' \n')
   printf '%s\n' "$password" >"$folder/password"
-  [ "$(id -u)" = 0 ] && chown korvtest "$folder/password"
+  if [ "$(id -u)" = 0 ]; then
+    chown korvtest "$folder/password"
+  fi
   port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
   as_server_user "$bindir/initdb" --pgdata="$folder/data" --username=korv --pwfile="$folder/password" \
     --auth-host=scram-sha-256 --auth-local=trust --encoding=UTF8 --locale=C.UTF-8 >"$folder/initdb.log" 2>&1 ||

@@ -11,12 +11,6 @@
 
 namespace PostgresSchema {
 
-QString quoted(const QString& name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\""))
-           + QLatin1Char('"');
-}
-
 QString quotedList(const QStringList& names)
 {
     QStringList quotedNames;

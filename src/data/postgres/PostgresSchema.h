@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Database.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,8 +24,8 @@ struct Table
 };
 QList<Table> tables();
 
-// Quotes an identifier ("Group", "1").
-QString quoted(const QString& name);
+// Quotes an identifier ("Group", "1"), as for the files.
+using Database::quoted;
 // Quoted names joined by commas.
 QString quotedList(const QStringList& names);
 // The condition that a table's Code equals the first parameter, letter case aside (served by
