@@ -6,10 +6,9 @@
 #include "Frm1.h"
 #include "Median.h"
 #include "PersianFonts.h"
-#include "RecordView.h"
 #include "RegistrationPanel.h"
 #include "ScriptedDesktopServices.h"
-#include "SubjectCode.h"
+#include "Store.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -55,14 +54,13 @@ struct Folder
 
 double proposeMicroseconds(Folder& folder, int repetitions)
 {
-    RecordView subjects(folder.context.mainDatabase(), QStringLiteral("IDE"));
+    Store& store = folder.context.store();
     std::vector<double> times;
     QString proposal;
     for (int i = 0; i < repetitions; ++i) {
-        subjects.reread();
         QElapsedTimer clock;
         clock.start();
-        proposal = NextSubjectCode(subjects);
+        proposal = store.proposeNextCode().value;
         times.push_back(clock.nsecsElapsed() / 1e3);
     }
     if (proposal.isEmpty())

@@ -9,8 +9,8 @@
 #include "FrmkLID.h"
 #include "About.h"
 #include "QuestionEditorPanel.h"
-#include "BoundRecordView.h"
 #include "RegistrationPanel.h"
+#include "Store.h"
 #include "SettingsMenuPanel.h"
 #include "TestRun.h"
 #include "ThemeListPanel.h"
@@ -75,10 +75,6 @@ Frm1::Frm1(AppContext& context, const std::optional<DatabaseFiles::ThemeRow>& st
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint)
-    , Adodc2([this] { return openView(m_context.mainDatabase(), QStringLiteral("IDE")); })
-    , Adodc3([this] { return openView(m_context.mainDatabase(), QStringLiteral("Answer")); })
-    , Adodc4([this] { return openView(m_context.mainDatabase(), QStringLiteral("Answer")); })
-    , Adodc5([this] { return openView(m_context.mainDatabase(), QStringLiteral("IDE")); })
     , Frame10([this] { return new RegistrationPanel(*this); })
     , Frame8([this] { return new SettingsMenuPanel(*this); })
     , Frame9([this] {
@@ -237,19 +233,6 @@ void Frm1::buildLinks()
     });
 }
 
-BoundRecordView* Frm1::openView(const QString& file, const QString& table)
-{
-    auto* view = new BoundRecordView(file, table, this);
-    view->open();
-    return view;
-}
-
-void Frm1::rereadIfOpen(const OnFirstUse<BoundRecordView>& view)
-{
-    if (RecordView* opened = view.ifBuilt())
-        opened->reread();
-}
-
 Frm1* Frm1::showNew(AppContext& context)
 {
     return loadAndShow(new Frm1(context));
@@ -297,16 +280,13 @@ void Frm1::panelReset()
                            static_cast<QWidget*>(Frame9.ifBuilt())})
         if (panel)
             panel->hide();
-    if (Adodc2->hasRows()) {
-        Adodc2->reread();
-        rereadIfOpen(Adodc3);
-        rereadIfOpen(Adodc4);
-    }
 }
 
 bool Frm1::hasRegisteredSubjects() const
 {
-    return Adodc3->hasRows();
+    // A store that cannot be read has none to offer, as an empty one.
+    const Stored<bool> any = m_context.store().hasSubjects();
+    return !any.failed() && any.value;
 }
 
 void Frm1::handOver(QWidget* window)
@@ -422,10 +402,8 @@ void Frm1::showExitConfirmation(int left, int top)
 
 void Frm1::closeEvent(QCloseEvent* event)
 {
-    rereadIfOpen(Adodc2);
     if (m_exitMode == ExitMode::AskToLeave) {
         panelReset();
-        rereadIfOpen(Adodc2);
         showExitConfirmation(5000, 1500);
     }
     event->accept();

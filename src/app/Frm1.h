@@ -11,7 +11,6 @@
 
 class AppContext;
 class DesktopServices;
-class BoundRecordView;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -58,19 +57,13 @@ public:
     // The load steps: second-copy refusal, version label, place, asking to leave. False when
     // the program must end (a copy is already running).
     bool formLoad();
-    // Hides the panels and, when IDE has rows, re-reads the registration views.
+    // Hides the panels.
     void panelReset();
     // Shows the exit confirmation (one per main window) at a place in twips.
     void showExitConfirmation(int left, int top);
 
     AppContext& context() const { return m_context; }
     DesktopServices& services() const;
-
-    // Record views, each opened the first time it is used and dropped with the window.
-    OnFirstUse<BoundRecordView> Adodc2;  // IDE: registration
-    OnFirstUse<BoundRecordView> Adodc3;  // Answer: any subject registered? new answer row
-    OnFirstUse<BoundRecordView> Adodc4;  // Answer
-    OnFirstUse<BoundRecordView> Adodc5;  // IDE: next subject code
 
     // Menu frame and its buttons, top to bottom.
     QFrame* Frame7;
@@ -111,9 +104,6 @@ private:
     DatabaseFiles::ThemeRow storedThemeRow() const;
     void buildMenu();
     void buildLinks();
-    BoundRecordView* openView(const QString& file, const QString& table);
-    // Re-reads a view when it has been opened (one never opened has nothing to drop).
-    static void rereadIfOpen(const OnFirstUse<BoundRecordView>& view);
     void showHint(const QString& hint);
     void clearHint();
     bool hasRegisteredSubjects() const;

@@ -8,7 +8,7 @@
 #include "Frm1.h"
 #include "Notice.h"
 #include "PersianDate.h"
-#include "BoundRecordView.h"
+#include "Store.h"
 #include "SubjectCode.h"
 #include "SubjectRegistration.h"
 #include "Twips.h"
@@ -81,7 +81,7 @@ RegistrationPanel::RegistrationPanel(Frm1& main)
         box->setAccessibleName(QLatin1String(name));
         box->hide();
     }
-    // A chosen entry goes into its hidden box at once.
+    // A chosen entry shows in its hidden box at once; what is stored is taken from the list.
     connect(Combo1, &QComboBox::currentTextChanged, Text15, &QLineEdit::setText);
     connect(Combo2, &QComboBox::currentTextChanged, Text16, &QLineEdit::setText);
     connect(Combo3, &QComboBox::currentTextChanged, Text17, &QLineEdit::setText);
@@ -98,17 +98,6 @@ RegistrationPanel::RegistrationPanel(Frm1& main)
     auto* ageKeys = new DigitKeyFilter(main.services(), &main, QStringLiteral("شما بايد عدد وارد كنيد"), this);
     ageKeys->watch(Text5);
 
-    BoundRecordView* subjects = main.Adodc2;
-    subjects->bind(Text11, QStringLiteral("Code"));
-    subjects->bind(Text6, QStringLiteral("FName"));
-    subjects->bind(Text4, QStringLiteral("LName"));
-    subjects->bind(Text5, QStringLiteral("Sen"));
-    subjects->bind(Text7, QStringLiteral("Tahsil"));
-    subjects->bind(Text8, QStringLiteral("Date"));
-    subjects->bind(Text9, QStringLiteral("Time"));
-    subjects->bind(Text15, QStringLiteral("Taahol"));
-    subjects->bind(Text16, QStringLiteral("Jens"));
-    subjects->bind(Text17, QStringLiteral("Group"));
 }
 
 QLineEdit* RegistrationPanel::addBox(const char* name, const QString& caption, int left, int top)
@@ -149,16 +138,17 @@ QComboBox* RegistrationPanel::addList(const char* name, const QString& caption,
 void RegistrationPanel::start()
 {
     m_main.panelReset();
-    m_main.Adodc2->reread();
-    m_main.Adodc5->reread();
     Twips::place(this, 810, 780, 6675, 2895);
     show();
     raise();
-    m_main.Adodc2->append();
+    // A new registration starts with empty boxes; the lists keep their last choice.
+    for (QLineEdit* box : {Text11, Text6, Text4, Text5, Text7, Text8, Text9, Text15, Text16, Text17})
+        box->clear();
     Text9->setText(systemTimeText(QTime::currentTime()));
     Text8->setText(PersianDate(QDate::currentDate(), 0));
     Text6->setFocus();
-    Text11->setText(NextSubjectCode(*m_main.Adodc5));
+    // No proposal (none stored yet, or the file could not be read): the operator types one.
+    Text11->setText(m_main.context().store().proposeNextCode().value);
     m_main.Command1->setEnabled(false);
 }
 
@@ -166,24 +156,23 @@ bool RegistrationPanel::checkParticulars()
 {
     struct Check
     {
-        QLineEdit* box;
+        QString text;
         QString notice;
         QWidget* focus;
     };
+    // The code is stored without surrounding blanks, so a code of blanks alone is none.
     const QList<Check> checks = {
-        {Text11, QStringLiteral("کد آزمودني را وارد کنيد"), Text11},
-        {Text6, QStringLiteral("نام آزمودني را وارد کنيد"), Text6},
-        {Text4, QStringLiteral("نام خانوادگي آزمودني را وارد کنيد"), Text4},
-        {Text16, QStringLiteral("جنسيت آزمودني را مشخص کنيد"), Combo2},
-        {Text5, QStringLiteral("سن آزمودني را وارد کنيد"), Text5},
-        {Text15, QStringLiteral("وضعيت تاهل آزمودني را مشخص کنيد"), Combo1},
-        {Text17, QStringLiteral("گروه را مشخص کنيد"), Combo3},
-        {Text7, QStringLiteral("ميزان تحصيلات آزمودني را وارد کنيد"), Text7},
+        {SubjectCodeText(Text11->text()), QStringLiteral("کد آزمودني را وارد کنيد"), Text11},
+        {Text6->text(), QStringLiteral("نام آزمودني را وارد کنيد"), Text6},
+        {Text4->text(), QStringLiteral("نام خانوادگي آزمودني را وارد کنيد"), Text4},
+        {Combo2->currentText(), QStringLiteral("جنسيت آزمودني را مشخص کنيد"), Combo2},
+        {Text5->text(), QStringLiteral("سن آزمودني را وارد کنيد"), Text5},
+        {Combo1->currentText(), QStringLiteral("وضعيت تاهل آزمودني را مشخص کنيد"), Combo1},
+        {Combo3->currentText(), QStringLiteral("گروه را مشخص کنيد"), Combo3},
+        {Text7->text(), QStringLiteral("ميزان تحصيلات آزمودني را وارد کنيد"), Text7},
     };
     for (const Check& check : checks) {
-        // The code is stored without surrounding blanks, so a code of blanks alone is none.
-        const QString text = check.box == Text11 ? SubjectCodeText(Text11->text()) : check.box->text();
-        if (text.isEmpty()) {
+        if (check.text.isEmpty()) {
             Notice(m_main.services(), &m_main, check.notice);
             check.focus->setFocus();
             return false;
@@ -204,32 +193,31 @@ void RegistrationPanel::onCommand8Click()
     m_main.Command1->setEnabled(true);
     if (!store())
         return;
-    m_main.Adodc2->reread();
-    m_main.Adodc3->reread();
     m_main.panelReset();
+}
+
+Subject RegistrationPanel::enteredSubject() const
+{
+    Subject subject;
+    subject.code = SubjectCodeText(Text11->text());
+    subject.firstName = Text6->text();
+    subject.lastName = Text4->text();
+    subject.age = Text5->text();
+    subject.sex = Combo2->currentText();
+    subject.maritalStatus = Combo1->currentText();
+    subject.education = Text7->text();
+    subject.date = Text8->text();
+    subject.time = Text9->text();
+    subject.group = Combo3->currentText();
+    return subject;
 }
 
 bool RegistrationPanel::store()
 {
-    RecordView* subjects = m_main.Adodc2;
-    RecordView* answers = m_main.Adodc3;
-    // What the panel holds, to be kept as the pending row should the store be refused.
-    QList<QPair<QString, QString>> entries;
-    for (const auto& [box, field] : QList<QPair<QLineEdit*, QString>>{
-             {Text11, "Code"}, {Text6, "FName"}, {Text4, "LName"}, {Text5, "Sen"},
-             {Text7, "Tahsil"}, {Text8, "Date"}, {Text9, "Time"}, {Text15, "Taahol"},
-             {Text16, "Jens"}, {Text17, "Group"}})
-        entries.append({field, box->text()});
-
-    const RegistrationResult result = StoreNewSubject(*subjects, *answers, Text11->text());
+    const RegistrationResult result = StoreNewSubject(m_main.context().store(), enteredSubject());
     if (result.stored)
         return true;
-
-    // Nothing was stored: drop any row the views believe stored and keep the panel filled in
-    // as the operator left it.
-    answers->reread();
-    keepEntriesAsNewRow(entries);
-    Text11->setText(entries.first().second);
+    // Nothing was stored; the panel stays filled in as the operator left it.
     if (result.codeInUse)
         Notice(m_main.services(), &m_main, QStringLiteral("فردديگري با اين کد ثبت شده"));
     else
@@ -237,16 +225,6 @@ bool RegistrationPanel::store()
                                      AppContext::programTitle(), DesktopServices::Icon::Critical,
                                      DesktopServices::Buttons::Ok);
     return false;
-}
-
-void RegistrationPanel::keepEntriesAsNewRow(const QList<QPair<QString, QString>>& entries)
-{
-    RecordView* subjects = m_main.Adodc2;
-    if (subjects->isNewRow())
-        return; // the refused row is still pending with every entry
-    subjects->append();
-    for (const auto& [field, text] : entries)
-        subjects->setField(field, text);
 }
 
 void RegistrationPanel::hideEvent(QHideEvent* event)
@@ -259,7 +237,6 @@ void RegistrationPanel::hideEvent(QHideEvent* event)
 
 void RegistrationPanel::onCommand10Click()
 {
-    m_main.Adodc2->reread();
     m_main.panelReset();
     m_main.Command1->setEnabled(true);
 }

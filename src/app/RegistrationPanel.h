@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StoreValues.h"
+
 #include <QFrame>
 
 class Frm1;
@@ -9,27 +11,28 @@ class QPushButton;
 class SkinLabel;
 
 // Panel Frame10 of the main window: registers a new subject. Proposes the code, stamps the
-// Persian date and the time, checks the particulars in a fixed order and stores the subject's
-// IDE row and Answer row together.
+// Persian date and the time, checks the particulars in a fixed order and stores the subject
+// (its particulars and an empty answer row) in the store.
 class RegistrationPanel : public QFrame
 {
     Q_OBJECT
 public:
     explicit RegistrationPanel(Frm1& main);
 
-    QLineEdit* Text11; // Code
-    QLineEdit* Text6;  // FName
-    QLineEdit* Text4;  // LName
-    QLineEdit* Text5;  // Sen: two digits
+    QLineEdit* Text11; // code
+    QLineEdit* Text6;  // first name
+    QLineEdit* Text4;  // last name
+    QLineEdit* Text5;  // age: two digits
     QComboBox* Combo1; // marital status
-    QLineEdit* Text7;  // Tahsil
-    QLineEdit* Text8;  // Date
-    QLineEdit* Text9;  // Time (read-only)
+    QLineEdit* Text7;  // education
+    QLineEdit* Text8;  // date
+    QLineEdit* Text9;  // time (read-only)
     QComboBox* Combo2; // sex
     QComboBox* Combo3; // group
-    QLineEdit* Text15; // Taahol, from Combo1
-    QLineEdit* Text16; // Jens, from Combo2
-    QLineEdit* Text17; // Group, from Combo3
+    // Hidden: they show the chosen entries of Combo1, Combo2, Combo3; nothing is read back.
+    QLineEdit* Text15;
+    QLineEdit* Text16;
+    QLineEdit* Text17;
     QPushButton* Command8;  // save
     QPushButton* Command10; // cancel
 
@@ -46,8 +49,9 @@ private:
     void onCommand8Click();
     void onCommand10Click();
     bool checkParticulars();
+    // The subject as the visible boxes and lists give it.
+    Subject enteredSubject() const;
     bool store();
-    void keepEntriesAsNewRow(const QList<QPair<QString, QString>>& entries);
 
     Frm1& m_main;
 };

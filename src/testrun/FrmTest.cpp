@@ -6,13 +6,12 @@
 
 #include "AnswerKeys.h"
 #include "AppContext.h"
-#include "Database.h"
 #include "DesktopServices.h"
 #include "DigitKeyFilter.h"
 #include "Keying.h"
 #include "Notice.h"
-#include "BoundRecordView.h"
 #include "SkinnedWindow.h"
+#include "Store.h"
 #include "StoredTheme.h"
 #include "TestRunTexts.h"
 #include "Twips.h"
@@ -49,6 +48,16 @@ SkinLabel* skinLabel(QWidget* parent, const char* name, const QString& text)
     return label;
 }
 
+// True when the two hold the same particulars.
+bool sameParticulars(const Subject& a, const Subject& b)
+{
+    const auto fields = [](const Subject& s) {
+        return QStringList{s.code, s.firstName, s.lastName,  s.age,  s.sex,
+                           s.maritalStatus, s.education, s.date, s.time, s.group};
+    };
+    return fields(a) == fields(b);
+}
+
 } // namespace
 
 FrmTest::FrmTest(AppContext& context, QWidget* parent)
@@ -75,7 +84,6 @@ FrmTest::FrmTest(AppContext& context, QWidget* parent)
     Text16 = hiddenBox(this, "Text16");
     Text17 = hiddenBox(this, "Text17");
 
-    openViews();
     formLoad();
 
     // Keys the focused control does not use reach the window; the options and buttons use
@@ -186,7 +194,7 @@ void FrmTest::buildRunningControls()
     };
     QRadioButton** members[] = {&Option1, &Option2, &Option3, &Option4,
                                 &Option5, &Option6, &Option7};
-    for (int i = 0; i < Keying::optionCount; ++i) {
+    for (int i = 0; i < Questionnaire::stepCount; ++i) {
         auto* option = new QRadioButton(captions.at(i), Frame2);
         option->setObjectName(QStringLiteral("Option%1").arg(i + 1));
         option->setFont(captionFont);
@@ -228,10 +236,6 @@ void FrmTest::buildRunningControls()
         hidden->hide();
 
     connect(Text6, &QLineEdit::textChanged, this, &FrmTest::onText6Change);
-    connect(Text12, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!m_showingAnswer && !m_answerField.isEmpty())
-            Adodc2->setField(m_answerField, text);
-    });
     connect(CmdBack, &QPushButton::clicked, this, &FrmTest::onCmdBackClick);
     connect(CmdNext, &QPushButton::clicked, this, &FrmTest::onCmdNextClick);
     connect(Command5, &QPushButton::clicked, this, &FrmTest::onCommand5Click);
@@ -239,40 +243,12 @@ void FrmTest::buildRunningControls()
     SkinnedWindow::escapePresses(this, Command5);
 }
 
-void FrmTest::openViews()
-{
-    const QString main = m_context.mainDatabase();
-    Adodc1 = new BoundRecordView(main, QStringLiteral("Theme"), this);
-    Adodc2 = new BoundRecordView(main, QStringLiteral("Answer"), this);
-    Adodc3 = new BoundRecordView(main, QStringLiteral("IDE"), this);
-    Adodc4 = new BoundRecordView(main, QStringLiteral("Answer"), this);
-    Adodc5 = new BoundRecordView(main, QStringLiteral("IDE"), this);
-    Adodc6 = new BoundRecordView(main, QStringLiteral("QU"), this);
-    for (RecordView* view : {Adodc1, Adodc2, Adodc3, Adodc4, Adodc5, Adodc6})
-        view->open();
-    Adodc2->bind(Text14, QStringLiteral("Code"));
-    Adodc2->bind(Text15, QStringLiteral("Code"));
-    Adodc3->bind(Text1, QStringLiteral("Code"));
-    Adodc3->bind(Text3, QStringLiteral("FName"));
-    Adodc3->bind(Text4, QStringLiteral("LName"));
-    Adodc3->bind(Text10, QStringLiteral("Jens"));
-    Adodc3->bind(Text5, QStringLiteral("Sen"));
-    Adodc3->bind(Text11, QStringLiteral("Taahol"));
-    Adodc3->bind(Text7, QStringLiteral("Tahsil"));
-    Adodc3->bind(Text8, QStringLiteral("Date"));
-    Adodc3->bind(Text9, QStringLiteral("Time"));
-    Adodc4->bind(Text16, QStringLiteral("Code"));
-    Adodc5->bind(Text13, QStringLiteral("FName"));
-    Adodc6->bind(Text17, QStringLiteral("ID"));
-    Adodc6->bind(Lbl1, QStringLiteral("QUs"));
-    // The answer box follows the answer row whenever it is re-read or filtered.
-    connect(Adodc2, &RecordView::currentChanged, this, &FrmTest::showAnswer);
-}
-
 void FrmTest::formLoad()
 {
     Twips::move(this, 2340, 765);
     SkinnedWindow::dress(Skin1, this, StoredTheme::read(m_context.store()), m_context.programFolder());
+    // A question whose wording cannot be read is shown without it.
+    m_wordings = m_context.store().questionWordings().value;
     for (SkinLabel* label : {SkinLabel4, SkinLabel5, SkinLabel3})
         label->show();
     Twips::place(SkinLabel4, 600, 3000, 9075, 4095);
@@ -281,6 +257,24 @@ void FrmTest::formLoad()
     CmdNext->hide();
     CmdBack->hide();
     Text12->hide();
+}
+
+void FrmTest::takeSubject(const QString& code, const Answers& answers,
+                          const std::optional<Subject>& particulars)
+{
+    m_code = code;
+    m_answers = answers;
+    m_particulars = particulars;
+    m_pending.clear();
+    Text14->setText(code);
+    Text15->setText(code);
+    const Subject shown = particulars.value_or(Subject{code});
+    const QList<QPair<QLineEdit*, QString>> boxes = {
+        {Text1, shown.code},         {Text3, shown.firstName}, {Text4, shown.lastName},
+        {Text10, shown.sex},         {Text5, shown.age},       {Text11, shown.maritalStatus},
+        {Text7, shown.education},    {Text8, shown.date},      {Text9, shown.time}};
+    for (const auto& [box, text] : boxes)
+        box->setText(text);
 }
 
 void FrmTest::placeAnswers()
@@ -344,25 +338,27 @@ void FrmTest::onText6Change()
     case Keying::CounterStep::Rest:
         return;
     case Keying::CounterStep::PastEnd:
-        commitOrReport(Adodc2);
+        commitOrReport();
         Notice(m_services, this, QStringLiteral("پايان"));
-        setCounter(QStringLiteral("31"));
+        setCounter(QString::number(Questionnaire::itemCount));
         return;
     case Keying::CounterStep::Item:
-        // "07" and " 7" name item 7: the item is the number, so the question row and the
-        // answer field are always found.
-        goToItem(QString::number(Keying::counterValue(counter)));
+        // "07" and " 7" name item 7: the item is the number, so its question and answer are
+        // always found.
+        goToItem(Keying::counterValue(counter));
         return;
     }
 }
 
-void FrmTest::goToItem(const QString& item)
+void FrmTest::goToItem(int item)
 {
-    Adodc6->setFilter(QStringLiteral("ID='") + item + QStringLiteral("'"));
-    SkinLbl5->setText(Lbl1->text());
-    m_answerField = item;
+    m_item = item;
+    const QString wording = m_wordings.value(item - 1);
+    Text17->setText(QString::number(item));
+    Lbl1->setText(wording);
+    SkinLbl5->setText(wording);
     showAnswer();
-    Frame2->setTitle(item);
+    Frame2->setTitle(QString::number(item));
     ShowChoice();
     // A focus among the answers follows the choice shown for the new item.
     if (Frame2->isAncestorOf(focusWidget()))
@@ -411,16 +407,18 @@ bool FrmTest::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+// The hidden answer box shows the current item's step, as the window holds it.
 void FrmTest::showAnswer()
 {
-    m_showingAnswer = true;
-    Text12->setText(m_answerField.isEmpty() ? QString() : Adodc2->text(m_answerField));
-    m_showingAnswer = false;
+    const int value = m_item == 0 ? 0 : m_answers.at(m_item);
+    Text12->setText(value == 0 ? QString() : QString::number(value));
 }
 
 void FrmTest::ShowChoice()
 {
-    const int option = Keying::ShowChoice(Text12->text(), Text6->text());
+    const int stored = m_item == 0 ? 0 : m_answers.at(m_item);
+    const int option = Keying::ShowChoice(stored == 0 ? QString() : QString::number(stored),
+                                          Text6->text());
     if (option == Keying::leaveAsIs)
         return;
     const QScopedValueRollback<bool> showing(m_showingChoice, true);
@@ -435,9 +433,18 @@ void FrmTest::ShowChoice()
     StoreChoice(option);
 }
 
+// The chosen step, keyed by the counter's item, becomes the shown item's answer; it is stored
+// at the next Back, Next, passing of the last item, or leaving.
 void FrmTest::StoreChoice(int option)
 {
-    Text12->setText(Keying::StoreChoice(option, Text6->text()));
+    if (m_item == 0)
+        return;
+    const int value = Keying::StoreChoice(option, Text6->text()).toInt();
+    if (value != m_answers.at(m_item)) {
+        m_answers.set(m_item, value);
+        m_pending.insert(m_item);
+    }
+    showAnswer();
 }
 
 void FrmTest::onOptionClick(int option)
@@ -447,49 +454,78 @@ void FrmTest::onOptionClick(int option)
 
 void FrmTest::onCmdBackClick()
 {
-    commitOrReport(Adodc2);
+    commitOrReport();
     setCounter(QString::number(Keying::counterValue(Text6->text()) - 1));
 }
 
 void FrmTest::onCmdNextClick()
 {
-    commitOrReport(Adodc2);
+    commitOrReport();
     setCounter(QString::number(Keying::counterValue(Text6->text()) + 1));
 }
 
 void FrmTest::onCommand5Click()
 {
-    if (storeBeforeLeaving({Adodc2, Adodc3, Adodc4}))
-        for (RecordView* view : {Adodc1, Adodc2, Adodc3, Adodc5})
-            view->reread();
+    storeBeforeLeaving(true);
     accept();
 }
 
 void FrmTest::reject()
 {
-    // Closing by the close box keeps the answers chosen since the last commit.
-    storeBeforeLeaving({Adodc2});
+    // Closing by the close box keeps the answers chosen since they were last stored.
+    storeBeforeLeaving(false);
     QDialog::reject();
 }
 
-bool FrmTest::storeBeforeLeaving(const QList<RecordView*>& views)
+Subject FrmTest::editedParticulars() const
+{
+    Subject edited = *m_particulars;
+    const QList<QPair<QString*, QLineEdit*>> boxes = {
+        {&edited.firstName, Text3}, {&edited.lastName, Text4},      {&edited.sex, Text10},
+        {&edited.age, Text5},       {&edited.maritalStatus, Text11}, {&edited.education, Text7},
+        {&edited.date, Text8},      {&edited.time, Text9}};
+    for (const auto& [field, box] : boxes)
+        *field = box->text();
+    return edited;
+}
+
+StoreError FrmTest::storePending(bool withParticulars)
+{
+    Store& store = m_context.store();
+    QList<int> items(m_pending.begin(), m_pending.end());
+    std::sort(items.begin(), items.end());
+    for (int item : items) {
+        if (const StoreError error = store.saveAnswer(m_code, item, m_answers.at(item));
+            error.failed())
+            return error;
+        m_pending.remove(item);
+    }
+    if (!withParticulars || !m_particulars)
+        return StoreError::none();
+    const Subject edited = editedParticulars();
+    if (sameParticulars(edited, *m_particulars))
+        return StoreError::none();
+    if (const StoreError error = store.saveParticulars(edited); error.failed())
+        return error;
+    m_particulars = edited;
+    return StoreError::none();
+}
+
+bool FrmTest::storeBeforeLeaving(bool withParticulars)
 {
     for (;;) {
-        RecordView* refused = nullptr;
-        for (RecordView* view : views)
-            if (view->hasCurrent() && !view->commit() && !refused)
-                refused = view;
-        if (!refused)
+        const StoreError error = storePending(withParticulars);
+        if (!error.failed())
             return true;
-        const QString question = refused->failureReport(TestRunTexts::answersNotStored())
+        const QString question = error.report(TestRunTexts::answersNotStored())
             + QStringLiteral("\n\n") + TestRunTexts::retryOrLeave();
         if (m_services.messageBox(this, question, AppContext::programTitle(),
                                   DesktopServices::Icon::Warning, DesktopServices::Buttons::YesNo)
             != DesktopServices::Answer::Yes)
             return false;
-        // A connection opened while the file could not be written stays read-only, even once
+        // A connection opened while the data could not be written stays read-only, even once
         // it can be written again: the next try opens a new one.
-        Database::close(m_context.mainDatabase());
+        m_context.store().reconnect();
     }
 }
 
@@ -500,11 +536,12 @@ void FrmTest::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-bool FrmTest::commitOrReport(RecordView* view)
+bool FrmTest::commitOrReport()
 {
-    if (!view->hasCurrent() || view->commit())
+    const StoreError error = storePending(false);
+    if (!error.failed())
         return true;
-    m_services.messageBox(this, view->failureReport(TestRunTexts::answersNotStored()),
+    m_services.messageBox(this, error.report(TestRunTexts::answersNotStored()),
                           AppContext::programTitle(),
                           DesktopServices::Icon::Critical, DesktopServices::Buttons::Ok);
     return false;

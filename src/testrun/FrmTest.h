@@ -1,14 +1,16 @@
 #pragma once
 
 #include "Skin.h"
+#include "StoreValues.h"
 
 #include <QDialog>
+#include <QSet>
+
+#include <optional>
 
 class AppContext;
 class DesktopServices;
 class DigitKeyFilter;
-class BoundRecordView;
-class RecordView;
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
@@ -16,38 +18,35 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-// The test window: presents the 31 items one at a time and stores each chosen step, keyed,
-// in the subject's Answer row. Opened modally; the opener filters Adodc2 (Answer) and Adodc3
-// (IDE) on the subject's code before showing it.
+// The test window: presents the questionnaire's items one at a time and stores each chosen
+// step, keyed, among the subject's answers. Opened modally; the opener hands it the subject
+// (takeSubject) before showing it.
 class FrmTest : public QDialog
 {
     Q_OBJECT
 public:
     explicit FrmTest(AppContext& context, QWidget* parent = nullptr);
 
-    // Record views, opened at load and dropped with the window.
-    BoundRecordView* Adodc1; // Theme: TH
-    BoundRecordView* Adodc2; // Answer: the subject's answer row
-    BoundRecordView* Adodc3; // IDE: the subject's particulars
-    BoundRecordView* Adodc4; // Answer
-    BoundRecordView* Adodc5; // IDE
-    BoundRecordView* Adodc6; // QU: wording of the current item
+    // The subject to run the test for: its code, its stored answers and, when stored, its
+    // particulars (shown in Frame1).
+    void takeSubject(const QString& code, const Answers& answers,
+                     const std::optional<Subject>& particulars);
 
     SkinLabel* SkinLabel3; // title of the scale
     SkinLabel* SkinLabel4; // instructions
     SkinLabel* SkinLabel5; // hint
     QPushButton* Command1; // start
 
-    QGroupBox* Frame1; // the subject's particulars
-    QLineEdit* Text1;  // Code (read-only)
-    QLineEdit* Text3;  // FName
-    QLineEdit* Text4;  // LName
-    QLineEdit* Text10; // Jens
-    QLineEdit* Text5;  // Sen
-    QLineEdit* Text11; // Taahol
-    QLineEdit* Text7;  // Tahsil
-    QLineEdit* Text8;  // Date
-    QLineEdit* Text9;  // Time
+    QGroupBox* Frame1; // the subject's particulars, editable but the code
+    QLineEdit* Text1;  // code (read-only)
+    QLineEdit* Text3;  // first name
+    QLineEdit* Text4;  // last name
+    QLineEdit* Text10; // sex
+    QLineEdit* Text5;  // age
+    QLineEdit* Text11; // marital status
+    QLineEdit* Text7;  // education
+    QLineEdit* Text8;  // date
+    QLineEdit* Text9;  // time
 
     QGroupBox* Frame2; // caption: the current item
     QRadioButton* Option1;
@@ -63,15 +62,15 @@ public:
     QPushButton* CmdBack;
     QPushButton* CmdNext;
     QPushButton* Command5; // save and exit
-    QLineEdit* Text12;     // answer box: the current item's field of the answer row
-    QLabel* Lbl1;          // QUs of the question view
+    QLineEdit* Text12;     // hidden answer box: shows the current item's step
+    QLabel* Lbl1;          // the current question's wording, in short
 
-    // Hidden bound boxes.
-    QLineEdit* Text13; // IDE.FName (Adodc5)
-    QLineEdit* Text14; // Answer.Code (Adodc2)
-    QLineEdit* Text15; // Answer.Code (Adodc2)
-    QLineEdit* Text16; // Answer.Code (Adodc4)
-    QLineEdit* Text17; // QU.ID (Adodc6)
+    // Hidden boxes, kept by name; they show what the window holds and are never read.
+    QLineEdit* Text13; // unused
+    QLineEdit* Text14; // the subject's code
+    QLineEdit* Text15; // the subject's code
+    QLineEdit* Text16; // unused
+    QLineEdit* Text17; // the current item
 
     Skin Skin1;
 
@@ -91,7 +90,6 @@ private:
     void buildWaitingControls();
     void buildSubjectFrame();
     void buildRunningControls();
-    void openViews();
     void formLoad();
     void placeAnswers();
 
@@ -102,7 +100,7 @@ private:
     void onCmdNextClick();
     void onCommand5Click();
 
-    void goToItem(const QString& item);
+    void goToItem(int item);
     // The digits 1-7 choose a step, Up and Down move the choice, while the answers are shown
     // and the focus is not in a text box. True when the key was used.
     bool answerByKey(const QKeyEvent& event);
@@ -114,18 +112,27 @@ private:
     void ShowChoice();
     void StoreChoice(int option);
     void setCounter(const QString& text);
-    // Commits a view; a refusal is reported, so that no answer is lost unnoticed.
-    bool commitOrReport(RecordView* view);
-    // Commits the views before the window closes. When the database refuses, says why and
-    // asks: try again (on a new connection) or leave without what was not stored. True when
-    // everything was stored.
-    bool storeBeforeLeaving(const QList<RecordView*>& views);
+    // The particulars as the operator left them in Frame1.
+    Subject editedParticulars() const;
+    // Stores the answers chosen since they were last stored (and, when asked, the edited
+    // particulars). Stops at the first refusal: what was not stored stays pending.
+    StoreError storePending(bool withParticulars);
+    // Stores the pending answers; a refusal is reported, so that no answer is lost unnoticed.
+    bool commitOrReport();
+    // Stores before the window closes. When the store refuses, says why and asks: try again
+    // (on a new connection) or leave without what was not stored. True when everything was
+    // stored.
+    bool storeBeforeLeaving(bool withParticulars);
 
     AppContext& m_context;
     DesktopServices& m_services;
     DigitKeyFilter* m_digitKeys;
     QButtonGroup* m_optionGroup;
-    QString m_answerField; // the field of the answer row the answer box shows
-    bool m_showingAnswer = false;
+    QStringList m_wordings;                // the questions, item 1 first
+    QString m_code;                        // the subject's code
+    std::optional<Subject> m_particulars;  // as stored; none when only answers are stored
+    Answers m_answers;                     // as shown: stored, or chosen and pending
+    QSet<int> m_pending;                   // items chosen since they were last stored
+    int m_item = 0;                        // the item shown; 0 before the first
     bool m_showingChoice = false; // ShowChoice is checking an option, not the user
 };

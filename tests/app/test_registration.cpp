@@ -3,9 +3,7 @@
 #include "Frm1.h"
 #include "PersianDate.h"
 #include "PersianFonts.h"
-#include "RecordView.h"
 #include "RegistrationPanel.h"
-#include "SubjectCode.h"
 #include "TestProgramFolder.h"
 #include "TypeText.h"
 
@@ -73,34 +71,6 @@ class TestRegistration : public QObject
 
 private slots:
     void initTestCase() { PersianFonts::install(); }
-
-    void proposesNextCode_data()
-    {
-        QTest::addColumn<QStringList>("stored"); // in the order they were stored
-        QTest::addColumn<QString>("proposal");
-        QTest::newRow("empty table") << QStringList() << QString();
-        QTest::newRow("12 -> 13") << QStringList{"12"} << "13";
-        QTest::newRow("13 and 14 in use") << QStringList{"13", "14", "12"} << "15";
-        QTest::newRow("last stored, not largest") << QStringList{"40", "12"} << "13";
-        QTest::newRow("last code A7") << QStringList{"A7"} << "1";
-        QTest::newRow("A7 past 1 and 2") << QStringList{"1", "2", "A7"} << "3";
-        QTest::newRow("leading number 12b") << QStringList{"12b"} << "13";
-        QTest::newRow("leading zeros") << QStringList{"007"} << "8";
-        QTest::newRow("beyond 64 bits") << QStringList{"99999999999999999999"}
-                                        << "100000000000000000000";
-    }
-    void proposesNextCode()
-    {
-        QFETCH(QStringList, stored);
-        QFETCH(QString, proposal);
-        TestProgramFolder folder;
-        QVERIFY(folder.isValid());
-        for (const QString& code : stored)
-            folder.addSubject(code);
-        RecordView subjects(folder.context().mainDatabase(), QStringLiteral("IDE"));
-        QVERIFY(subjects.open());
-        QCOMPARE(NextSubjectCode(subjects), proposal);
-    }
 
     // One subject registered through the panel, then a second that keeps the list choices.
     void registersSubjects()

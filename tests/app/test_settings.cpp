@@ -1,6 +1,5 @@
 // The settings panel driven offscreen: menu, clinic name and address, question editor,
 // logo switch and the logo tool.
-#include "ChartSwitch.h"
 #include "ClinicPanel.h"
 #include "ColonSide.h"
 #include "Database.h"
@@ -8,6 +7,7 @@
 #include "QuestionEditorPanel.h"
 #include "SettingsMenuPanel.h"
 #include "SettingsTexts.h"
+#include "Store.h"
 #include "ShowMainWindow.h"
 #include "TestProgramFolder.h"
 #include "Windows.h"
@@ -58,6 +58,8 @@ class TestSettings : public QObject
             return -1;
         return query.value(0).toInt();
     }
+
+    bool chartSwitchStored() { return m_folder->context().store().clinicSettings().value.showChart; }
 
     QuestionEditorPanel* openEditor(Frm1* main)
     {
@@ -293,14 +295,14 @@ private slots:
         QVERIFY(chart->isVisible());
         QVERIFY(chart->isChecked());
         chart->click();
-        QVERIFY(!ChartSwitch::isOn(m_folder->context().settingsDatabase()));
+        QVERIFY(!chartSwitchStored());
         QCOMPARE(storedCheck1(), 0); // the logo switch beside it is untouched
 
         Frm1* again = reloadMain();
         again->Command9->click();
         QVERIFY(!again->Frame8->Check2->isChecked());
         again->Frame8->Check2->click();
-        QVERIFY(ChartSwitch::isOn(m_folder->context().settingsDatabase()));
+        QVERIFY(chartSwitchStored());
         // The logo switch still stores beside the column the chart switch added.
         again->Frame8->Check1->click();
         QCOMPARE(storedCheck1(), 1);

@@ -1,9 +1,9 @@
 // The theme list and its confirmation window driven offscreen.
-#include "BoundRecordView.h"
 #include "Frm1.h"
 #include "Frmskin.h"
 #include "SettingsMenuPanel.h"
 #include "Skin.h"
+#include "Store.h"
 #include "TestProgramFolder.h"
 #include "Windows.h"
 #include "Theme.h"
@@ -125,7 +125,7 @@ private slots:
         QVERIFY(!guard);
         QCOMPARE(m_mainLoads, 2);
         QVERIFY(m_main && m_main->isVisible());
-        QCOMPARE(m_main->Adodc1->text("TH"), QString::number(number));
+        QCOMPARE(m_folder->context().store().clinicSettings().value.theme, number);
         QCOMPARE(m_main->Skin1.name(), skinNameOf(number));
         QVERIFY(m_main->Skin1.isLoaded());
         QCOMPARE(m_main->exitMode(), Frm1::ExitMode::AskToLeave);

@@ -283,8 +283,8 @@ private slots:
         QCOMPARE(store.subject("5").error.kind, Kind::NotFound);
     }
 
-    // Another program holds the data: each write waits, then says the data is busy, stores
-    // nothing, and succeeds once the other program lets go.
+    // Another program holds the data: each write waits a moment, then says the data is busy,
+    // stores nothing, and succeeds once the other program lets go.
     void busyData_data() { writeRows(); }
     void busyData()
     {
@@ -294,10 +294,10 @@ private slots:
         QVERIFY(fixture);
         Store& store = fixture->store();
         QVERIFY(!store.registerSubject(subjectWith("5")).failed());
-        if (!fixture->holdWriteLock())
-            QSKIP("no write lock can be held here");
+        if (!fixture->holdDataElsewhere())
+            QSKIP("the data cannot be held elsewhere here");
         const StoreError error = writes().value(write)(store);
-        fixture->releaseWriteLock();
+        fixture->endFaults();
         QCOMPARE(error.kind, Kind::Busy);
         QCOMPARE(meaningOf(error), Database::describeFailure(SQLITE_BUSY));
         verifyNothingOfTheWriteStored(store);
@@ -315,18 +315,19 @@ private slots:
         QVERIFY(fixture);
         Store& store = fixture->store();
         QVERIFY(!store.registerSubject(subjectWith("5")).failed());
-        if (!fixture->makeReadOnly())
+        if (!fixture->makeDataReadOnly())
             QSKIP("the data cannot be made read-only here");
         const StoreError error = writes().value(write)(store);
         QCOMPARE(error.kind, Kind::ReadOnly);
         QCOMPARE(meaningOf(error), Database::describeFailure(SQLITE_READONLY));
         QCOMPARE(store.proposeNextCode().value, QStringLiteral("6"));
         verifyNothingOfTheWriteStored(store);
-        fixture->makeWritable();
+        fixture->endFaults();
         QVERIFY(!writes().value(write)(store).failed());
     }
 
-    // No room for a new subject: the disk is named as full, and neither row is kept.
+    // No room for a new subject: the disk is named as full, neither row is kept, and the
+    // subject is registered once there is room.
     void fullDisk()
     {
         QFETCH_GLOBAL(QString, backend);
@@ -336,12 +337,12 @@ private slots:
         QVERIFY(!store.registerSubject(subjectWith("5")).failed());
         if (!fixture->fillDisk())
             QSKIP("the disk cannot be filled here");
-        Subject large = subjectWith("6");
-        large.education = QString(20000, QChar(0x0628)); // more than one page of the file
-        const StoreError error = store.registerSubject(large);
+        const StoreError error = store.registerSubject(subjectWith("6"));
         QCOMPARE(error.kind, Kind::DiskFull);
         QCOMPARE(meaningOf(error), Database::describeFailure(SQLITE_FULL));
+        fixture->endFaults();
         verifyNothingOfTheWriteStored(store);
+        QVERIFY(!store.registerSubject(subjectWith("6")).failed());
     }
 
     // The files on a really full disk (a small file system of a worker's own): subjects are

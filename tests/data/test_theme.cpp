@@ -1,5 +1,6 @@
-// Which skin a TH value selects, and that a window is dressed in it (or left plain).
+// Which skin a stored theme text selects, and that a window is dressed in it (or left plain).
 #include "Skin.h"
+#include "StoredTheme.h"
 #include "TestProgramFolder.h"
 #include "Theme.h"
 
@@ -34,7 +35,7 @@ private slots:
         QWidget window;
         window.setObjectName("Frm1");
         Skin skin;
-        Theme::applyOnLoad(skin, &window, th, folder.path());
+        Theme::applyOnLoad(skin, &window, StoredTheme::fromText(th), folder.path());
         QCOMPARE(skin.name(), skinName);
         QCOMPARE(window.styleSheet().isEmpty(), skinName.isEmpty());
         QCOMPARE(window.property(Skin::windowProperty).toString(), skinName);
@@ -59,7 +60,7 @@ private slots:
         QFile::remove(folder.path() + "/galaxy.skn");
         QWidget window;
         Skin skin;
-        QCOMPARE(Theme::applyOnLoad(skin, &window, "3", folder.path()), 0);
+        QCOMPARE(Theme::applyOnLoad(skin, &window, 3, folder.path()), 0);
         QVERIFY(window.styleSheet().isEmpty());
     }
 };

@@ -26,7 +26,7 @@ struct Fixture
 
     Fixture()
     {
-        window = std::make_unique<Frmpicture>(folder.services(), folder.path());
+        window = std::make_unique<Frmpicture>(folder.context());
         window->formLoad();
         window->show();
     }
@@ -183,10 +183,10 @@ private slots:
         folder.closeConnections();
         const QString path = folder.context().logoDatabase();
         writeFile(folder.path(), "Sample.mdb", "damaged");
-        Frmpicture window(folder.services(), folder.path());
+        Frmpicture window(folder.context());
         window.formLoad();
         QCOMPARE(folder.services().messageTexts().size(), 1);
-        QVERIFY(folder.services().messageTexts().at(0).contains(path));
+        QVERIFY(folder.services().messageTexts().at(0).startsWith(LogoTexts::fileUnusable().arg(path)));
 
         folder.services().queueFileName(writePicture(folder.path(), "logo.bmp", "BMP"));
         QTest::mouseClick(window.cmdselectlogo, Qt::LeftButton);
@@ -194,6 +194,30 @@ private slots:
         QCOMPARE(folder.services().messageTexts().size(), 2);
         QVERIFY(folder.services().messageTexts().at(1) != LogoTexts::logoStored());
         QCOMPARE(fileBytes(path), QByteArray("damaged"));
+    }
+
+    // Another program writing the logo file: the store changes nothing and says so, naming
+    // the file; the next store, once the file is free, lands.
+    void logoFileHeldElsewhereIsSaidToBeBusy()
+    {
+        Fixture f;
+        const QString bmp = writePicture(f.folder.path(), "logo.bmp", "BMP");
+        f.choose(bmp);
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "writer");
+            other.setDatabaseName(f.logoDatabase());
+            QVERIFY(other.open());
+            QSqlQuery lock(other);
+            QVERIFY(lock.exec("BEGIN EXCLUSIVE"));
+            f.store();
+            QCOMPARE(f.lastMessage(), LogoTexts::fileBusy().arg(f.logoDatabase()));
+            QVERIFY(lock.exec("ROLLBACK"));
+        }
+        QSqlDatabase::removeDatabase("writer");
+        QVERIFY(storedLogos(f.logoDatabase()).isEmpty());
+        f.store();
+        QCOMPARE(f.lastMessage(), LogoTexts::logoStored());
+        QCOMPARE(storedLogos(f.logoDatabase()), QList<QByteArray>{fileBytes(bmp)});
     }
 
     void retrieveWritesTheStoredLogoOut()

@@ -12,7 +12,7 @@
 #include "FileBytes.h"
 #include "DatabaseFiles.h"
 #include "PublishedFile.h"
-#include "RecordView.h"
+#include "Store.h"
 #include "SubjectRegistration.h"
 #include "TestProgramFolder.h"
 
@@ -76,16 +76,15 @@ int runWorker(const QStringList& args)
         say("ready");
         return Backup::restoreBackup(args.value(1), args.value(2)).isEmpty() ? 0 : 2;
     }
-    if (kind == "register") { // register <database> <first code>: one subject after another
-        RecordView subjects(args.value(1), "IDE");
-        RecordView answers(args.value(1), "Answer");
-        subjects.open();
-        answers.open();
+    if (kind == "register") { // register <program folder> <first code>: one subject after another
+        ScriptedDesktopServices services;
+        AppContext context(services, args.value(1));
         say("ready");
         for (int code = args.value(2).toInt();; ++code) {
-            subjects.append();
-            subjects.setField("FName", QStringLiteral("نام %1").arg(code));
-            if (!StoreNewSubject(subjects, answers, QString::number(code)).stored)
+            Subject subject;
+            subject.code = QString::number(code);
+            subject.firstName = QStringLiteral("نام %1").arg(code);
+            if (!StoreNewSubject(context.store(), subject).stored)
                 return 2;
         }
     }
@@ -377,7 +376,7 @@ void TestKills::killDuringRegistration()
     int next = 1;
     int stored = 0;
     for (int round = 0, rounds = kills(15); round < rounds; ++round) {
-        Worker worker({"register", database, QString::number(next)});
+        Worker worker({"register", folder.path(), QString::number(next)});
         QVERIFY(worker.waitUntilReady());
         QVERIFY2(worker.killAfter(m_random.bounded(40000)), "registration stopped by itself");
         QCOMPARE(DatabaseFiles::prepare(folder.context()), QString());

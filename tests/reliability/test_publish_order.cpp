@@ -5,11 +5,11 @@
 #include "Backup.h"
 #include "FileBytes.h"
 #include "Frmpicture.h"
-#include "LogoDatabase.h"
 #include "PublishTrace.h"
 #include "ReportRenderer.h"
 #include "ResultReports.h"
 #include "ScriptedDesktopServices.h"
+#include "Store.h"
 #include "SubjectCsv.h"
 #include "TestProgramFolder.h"
 
@@ -42,7 +42,8 @@ int runWorker(const QStringList& args)
             fault += QStringLiteral(" (no PDF)");
     } else if (kind == "logo") { // logo <program folder>: the logo tool's retrieve button
         ScriptedDesktopServices services;
-        Frmpicture window(services, args.value(1));
+        AppContext context(services, args.value(1));
+        Frmpicture window(context);
         window.formLoad();
         window.cmdretrieve->click();
         fault = services.messageTexts().join('\n');
@@ -115,9 +116,7 @@ void TestPublishOrder::flushRenameFlush()
     } else if (kind == "pdf") {
         arguments << folder.path() << target;
     } else if (kind == "logo") {
-        LogoDatabase logos(folder.context().logoDatabase());
-        QCOMPARE(logos.open(), QString());
-        QCOMPARE(logos.store("logo bytes"), QString());
+        QVERIFY(!folder.context().store().storeLogo("logo bytes").failed());
         arguments << folder.path();
         target = QDir(folder.path()).filePath("output.jpg");
     }

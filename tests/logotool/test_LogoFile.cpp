@@ -1,8 +1,12 @@
-#include "LogoDatabase.h"
+// The logo file of a program folder as the logo tool reaches it through the store: made when
+// missing, a foreign file left exactly as it is, only the first row's logo replaced, and a
+// store that waits for a reader and gives up on a writer.
 #include "LogoFixtures.h"
 
 #include "AppContext.h"
 #include "DatabaseFiles.h"
+#include "ScriptedDesktopServices.h"
+#include "Store.h"
 #include "TestProgramFolder.h"
 
 #include <QSqlError>
@@ -32,45 +36,55 @@ void makeDatabase(const QString& path, const QStringList& statements)
     QSqlDatabase::removeDatabase(name);
 }
 
+// The store of a program folder that holds nothing yet, as the logo tool finds one.
+struct Folder
+{
+    QTemporaryDir dir;
+    ScriptedDesktopServices services;
+    AppContext context{services, dir.path()};
+
+    Store& store() { return context.store(); }
+    QString path() const { return context.logoDatabase(); }
+};
+
 } // namespace
 
-class TestLogoDatabase : public QObject
+class TestLogoFile : public QObject
 {
     Q_OBJECT
 
 private slots:
     void missingFileIsCreatedAndFirstStoreAddsTheOnlyRow()
     {
-        QTemporaryDir dir;
-        const QString path = LogoDatabase::pathIn(dir.path());
+        Folder folder;
+        const QString path = folder.path();
         QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("Sample.mdb"));
-        LogoDatabase database(path);
-        QCOMPARE(database.open(), QString());
-        QCOMPARE(database.rowCount(), 0);
+        QVERIFY(!folder.store().prepareLogo().failed());
         QVERIFY(storedLogos(path).isEmpty());
+        // The logo's file alone: the main program's files are its own to make.
+        QCOMPARE(QDir(folder.dir.path()).entryList(QDir::Files), QStringList{"Sample.mdb"});
 
         const QByteArray first("first logo \0 with a zero byte", 29);
-        QCOMPARE(database.store(first), QString());
+        QVERIFY(!folder.store().storeLogo(first).failed());
         QCOMPARE(storedLogos(path), QList<QByteArray>{first});
 
         const QByteArray second = gifBytes();
-        QCOMPARE(database.store(second), QString());
+        QVERIFY(!folder.store().storeLogo(second).failed());
         QCOMPARE(storedLogos(path), QList<QByteArray>{second});
-        QCOMPARE(database.logo(), second);
+        QCOMPARE(folder.store().logo().value, second);
         QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
     }
 
     void onlyTheFirstRowIsReplaced()
     {
-        QTemporaryDir dir;
-        const QString path = LogoDatabase::pathIn(dir.path());
+        Folder folder;
+        const QString path = folder.path();
         makeDatabase(path, {"CREATE TABLE TEST (establishment_logo BLOB, Note TEXT)",
                             "INSERT INTO TEST VALUES (x'0102', 'a')",
                             "INSERT INTO TEST VALUES (x'0304', 'b')"});
-        LogoDatabase database(path);
-        QCOMPARE(database.open(), QString());
-        QCOMPARE(database.logo(), QByteArray::fromHex("0102"));
-        QCOMPARE(database.store("new"), QString());
+        QVERIFY(!folder.store().prepareLogo().failed());
+        QCOMPARE(folder.store().logo().value, QByteArray::fromHex("0102"));
+        QVERIFY(!folder.store().storeLogo("new").failed());
         QCOMPARE(storedLogos(path), (QList<QByteArray>{"new", QByteArray::fromHex("0304")}));
     }
 
@@ -91,22 +105,19 @@ private slots:
     {
         QFETCH(QStringList, statements);
         QFETCH(QByteArray, content);
-        QTemporaryDir dir;
-        const QString path = LogoDatabase::pathIn(dir.path());
+        Folder folder;
+        const QString path = folder.path();
         if (statements.isEmpty())
-            writeFile(dir.path(), QStringLiteral("Sample.mdb"), content);
+            writeFile(folder.dir.path(), QStringLiteral("Sample.mdb"), content);
         else
             makeDatabase(path, statements);
         const QByteArray before = fileBytes(path);
 
-        LogoDatabase database(path);
-        const QString fault = database.open();
-        QVERIFY(!fault.isEmpty());
-        QVERIFY(fault.contains(path));
-        QVERIFY(!database.isOpen());
-        QVERIFY(!database.store("logo").isEmpty());
+        const StoreError fault = folder.store().prepareLogo();
+        QCOMPARE(fault.kind, StoreError::Kind::Other);
+        QVERIFY(!fault.reason.isEmpty());
         QCOMPARE(fileBytes(path), before);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Sample.mdb"});
+        QCOMPARE(QDir(folder.dir.path()).entryList(QDir::Files), QStringList{"Sample.mdb"});
     }
 
     // The main program checks its logo database at start; a file the tool made must pass,
@@ -116,30 +127,25 @@ private slots:
         TestProgramFolder folder;
         QVERIFY(folder.isValid());
         const QString path = folder.context().logoDatabase();
-        {
-            LogoDatabase database(LogoDatabase::pathIn(folder.path()));
-            QCOMPARE(database.open(), QString());
-            QCOMPARE(database.store("logo"), QString());
-        }
+        Store& store = folder.context().store();
+        QVERIFY(!store.prepareLogo().failed());
+        QVERIFY(!store.storeLogo("logo").failed());
         QCOMPARE(storedLogos(path), QList<QByteArray>{"logo"});
 
         folder.closeConnections();
         QVERIFY(QFile::remove(path));
-        {
-            LogoDatabase database(LogoDatabase::pathIn(folder.path()));
-            QCOMPARE(database.open(), QString());
-        }
+        QVERIFY(!store.prepareLogo().failed());
+        folder.closeConnections();
         QCOMPARE(DatabaseFiles::prepare(folder.context()), QString());
     }
 
     // The scoring window keeps the file open and may be reading it right when a store lands.
     void storeWaitsForAReaderOfAnotherConnection()
     {
-        QTemporaryDir dir;
-        const QString path = LogoDatabase::pathIn(dir.path());
-        LogoDatabase database(path);
-        QCOMPARE(database.open(), QString());
-        QCOMPARE(database.store("old"), QString());
+        Folder folder;
+        const QString path = folder.path();
+        QVERIFY(!folder.store().prepareLogo().failed());
+        QVERIFY(!folder.store().storeLogo("old").failed());
 
         QSqlDatabase idle = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "idle");
         idle.setDatabaseName(path);
@@ -168,9 +174,9 @@ private slots:
         });
         while (!reading)
             std::this_thread::yield();
-        const QString fault = database.store("new");
+        const StoreError fault = folder.store().storeLogo("new");
         reader.join();
-        QCOMPARE(fault, QString());
+        QVERIFY2(!fault.failed(), qPrintable(fault.reason));
 
         QVERIFY(idleQuery.exec("SELECT Establishment_Logo FROM Test") && idleQuery.next());
         QCOMPARE(idleQuery.value(0).toByteArray(), QByteArray("new"));
@@ -182,33 +188,28 @@ private slots:
 
     void storeThatCannotGetTheFileChangesNothing()
     {
-        QTemporaryDir dir;
-        const QString path = LogoDatabase::pathIn(dir.path());
-        LogoDatabase database(path);
-        QCOMPARE(database.open(), QString());
-        QCOMPARE(database.store("old"), QString());
+        Folder folder;
+        const QString path = folder.path();
+        QVERIFY(!folder.store().prepareLogo().failed());
+        QVERIFY(!folder.store().storeLogo("old").failed());
         {
             QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "writer");
             other.setDatabaseName(path);
             QVERIFY(other.open());
             QSqlQuery lock(other);
             QVERIFY(lock.exec("BEGIN EXCLUSIVE"));
-            const QString fault = database.store("new");
-            QVERIFY(fault.contains(path));
-            QVERIFY2(fault.contains(QStringLiteral("در دست برنامه دیگری")), qPrintable(fault));
-            // Opened while another program writes it: said to be busy, not unusable.
-            LogoDatabase second(path);
-            QVERIFY2(second.open().contains(QStringLiteral("در دست برنامه دیگری")),
-                     qPrintable(second.open()));
+            QCOMPARE(folder.store().storeLogo("new").kind, StoreError::Kind::Busy);
+            // Checked while another program writes it: said to be busy, not unusable.
+            QCOMPARE(folder.store().prepareLogo().kind, StoreError::Kind::Busy);
             QVERIFY(lock.exec("ROLLBACK"));
-            QCOMPARE(second.open(), QString());
+            QVERIFY(!folder.store().prepareLogo().failed());
         }
         QSqlDatabase::removeDatabase("writer");
         QCOMPARE(storedLogos(path), QList<QByteArray>{"old"});
-        QCOMPARE(database.store("new"), QString());
+        QVERIFY(!folder.store().storeLogo("new").failed());
         QCOMPARE(storedLogos(path), QList<QByteArray>{"new"});
     }
 };
 
-QTEST_GUILESS_MAIN(TestLogoDatabase)
-#include "test_LogoDatabase.moc"
+QTEST_GUILESS_MAIN(TestLogoFile)
+#include "test_LogoFile.moc"
