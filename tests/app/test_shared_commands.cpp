@@ -128,27 +128,25 @@ private slots:
 
     void aMoveThatFailsHalfWayLeavesTheServerAsItWas()
     {
-        StoreContents::addSubjects(m_folder->context().store(), {QStringLiteral("1"), QStringLiteral("2")});
-        QVERIFY(!m_folder->context().store().storeLogo("logo").failed());
+        Store& files = m_folder->context().store();
+        StoreContents::addSubjects(files, {QStringLiteral("1"), QStringLiteral("2")});
+        QVERIFY(!files.saveQuestionWording(9, QStringLiteral("refused wording")).failed());
         PostgresTestServer::ScratchDatabase database;
         SeatSettings seat(m_home.filePath("seat.conf"));
-        PostgresStore owner(database.uri(), seat);
-        QCOMPARE(owner.createTables(), QString());
-        // A role that may write everything but the logo: the move fails at its last table.
-        const QString role = database.name() + QStringLiteral("_mover");
-        QVERIFY(database.exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'pw'; "
-                                             "GRANT SELECT, INSERT, UPDATE, DELETE ON \"IDE\", \"Answer\", \"QU\", \"Theme\" TO %1")
-                                  .arg(role)).isEmpty());
-        const QStringList before = StoreContents::dump(owner);
+        PostgresStore server(database.uri(), seat);
+        QCOMPARE(server.createTables(), QString());
+        // The server refuses one wording: the move fails after the subjects went in.
+        QVERIFY(database.exec(QStringLiteral("ALTER TABLE \"QU\" ADD CONSTRAINT no_such_wording "
+                                             "CHECK (\"QUs\" <> 'refused wording')")).isEmpty());
+        const QStringList before = StoreContents::dump(server);
 
-        const Finished failed = korvelind({QStringLiteral("--move-to-shared-database"),
-                                           PostgresTestServer::uri(database.name(), role, QStringLiteral("pw"))});
+        const Finished failed = korvelind({QStringLiteral("--move-to-shared-database"), database.uri()});
         QVERIFY(failed.exitCode != 0);
         QVERIFY2(failed.err.startsWith(QStringLiteral("اطلاعات اين رايانه به پايگاه داده مشترک منتقل نشد.")),
                  qPrintable(failed.err));
-        QVERIFY(!failed.err.contains(QStringLiteral("pw@")));
-        QCOMPARE(StoreContents::dump(owner), before);
-        database.exec(QStringLiteral("DROP OWNED BY %1; DROP ROLE %1").arg(role));
+        QVERIFY2(failed.err.contains(QStringLiteral("no_such_wording")), qPrintable(failed.err));
+        QVERIFY(!failed.err.contains(QUrl(database.uri()).password()));
+        QCOMPARE(StoreContents::dump(server), before);
     }
 
     void theCommandsWaitForNoRunningCopy()

@@ -96,11 +96,13 @@ private slots:
                  QStringLiteral("postgresql://reception@clinic-server/korvelind?sslmode=verify-full"));
         QVERIFY(!readFile(seat.file()).contains("secret-word-4711"));
         page->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!main->findChild<SharedDatabasePanel*>());
 
         // Opened again, the page shows the kept address; back to the files forgets it.
         main->Frame8->Command70->click();
-        QTRY_VERIFY(main->findChild<SharedDatabasePanel*>());
         page = main->findChild<SharedDatabasePanel*>();
+        QVERIFY(page);
         QCOMPARE(page->TextServer->text(), QStringLiteral("clinic-server"));
         QVERIFY(page->CheckTls->isChecked());
         QVERIFY(page->TextPassword->text().isEmpty());

@@ -112,7 +112,8 @@ QString copyTable(PGconn* conn, Store& source, const QString& table, const QStri
             fault = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
             return false;
         }
-        if (pass && ++*rows % rowsPerPass == 0)
+        ++*rows;
+        if (pass && *rows % rowsPerPass == 0)
             pass();
         return true;
     });

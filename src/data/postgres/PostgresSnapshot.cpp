@@ -138,7 +138,8 @@ QString PostgresStore::writeMainDatabase(const QString& path, const std::functio
                 || !answerRow.row(result, 0, int(particularsAndScores.size()),
                                   int(answerColumns.size())))
                 return false;
-            if (pass && ++rows % rowsPerPass == 0)
+            ++rows;
+            if (pass && rows % rowsPerPass == 0)
                 pass();
             return true;
         });
