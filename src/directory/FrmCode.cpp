@@ -1,7 +1,6 @@
 #include "FrmCode.h"
 
 #include "AppContext.h"
-#include "AsciiDigits.h"
 #include "ColonCaption.h"
 #include "DesktopServices.h"
 #include "FrmCodeTexts.h"
@@ -9,6 +8,7 @@
 #include "ResultReports.h"
 #include "ReplaceQuestion.h"
 #include "Store.h"
+#include "SubjectCode.h"
 #include "SubjectCsv.h"
 #include "SubjectList.h"
 #include "SkinnedWindow.h"
@@ -248,7 +248,7 @@ void FrmCode::applyFilter(QComboBox* source, SubjectField field)
 void FrmCode::onCommand2Click()
 {
     // Codes are stored in ASCII digits without surrounding blanks and looked up the same way.
-    const QString code = asciiDigits(Text5->text()).trimmed();
+    const QString code = SubjectCodeText(Text5->text());
     if (code.isEmpty()) {
         Notice(services(), this, FrmCodeTexts::noCode());
         return;

@@ -47,7 +47,7 @@ QString PostgresFixture::setUp()
     return m_store.prepare();
 }
 
-bool PostgresFixture::holdWriteLock()
+bool PostgresFixture::holdDataElsewhere()
 {
     QStringList tables;
     for (const auto& table : tablesWithAColumn())
@@ -57,19 +57,9 @@ bool PostgresFixture::holdWriteLock()
                                    .arg(tables.join(QStringLiteral(", ")))));
 }
 
-void PostgresFixture::releaseWriteLock()
-{
-    m_locker.reset();
-}
-
-bool PostgresFixture::makeReadOnly()
+bool PostgresFixture::makeDataReadOnly()
 {
     return setReadOnly(true);
-}
-
-void PostgresFixture::makeWritable()
-{
-    setReadOnly(false);
 }
 
 bool PostgresFixture::setReadOnly(bool readOnly)
@@ -153,10 +143,10 @@ void PostgresFixture::freeDisk()
 
 void PostgresFixture::endFaults()
 {
-    releaseWriteLock();
+    m_locker.reset();
     freeDisk();
     if (m_readOnly)
-        makeWritable();
+        setReadOnly(false);
 }
 
 bool PostgresFixture::removeAnswerRow(const QString& code)

@@ -26,25 +26,20 @@ public:
 
     // Another seat's transaction holds every table: reads go on, writes wait for the store's
     // lock time-out and fail as busy.
-    bool holdWriteLock() override;
-    void releaseWriteLock() override;
+    bool holdDataElsewhere() override;
     // The database takes no writes from the next connection on; the store's is made anew.
-    bool makeReadOnly() override;
-    void makeWritable() override;
+    bool makeDataReadOnly() override;
     // The tables move to the server's small tablespace (scripts/test-postgres.sh makes it when
     // run as root), which is then filled, and so are the pages the tables have: every write
     // that stores something needs a new page and is refused. One fixture at a time fills it.
     bool fillDisk() override;
-    void freeDisk();
-    bool removeAnswerRow(const QString& code) override;
-
-    bool holdDataElsewhere() override { return holdWriteLock(); }
-    bool makeDataReadOnly() override { return makeReadOnly(); }
     void endFaults() override;
+    bool removeAnswerRow(const QString& code) override;
     // A database on a server was never made by release 2.2.
     bool useRelease22Data() override { return false; }
 
 private:
+    void freeDisk();
     bool setReadOnly(bool readOnly);
 
     QTemporaryDir m_seatFolder;

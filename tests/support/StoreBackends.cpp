@@ -4,7 +4,6 @@
 #include "FullDiskVfs.h"
 #include "PostgresFixture.h"
 #include "PostgresTestServer.h"
-#include "SqliteFile.h"
 #include "TestProgramFolder.h"
 #include "UnwritableFile.h"
 
@@ -30,53 +29,6 @@ public:
     Store& store() override { return m_folder.context().store(); }
     QString backend() const override { return QStringLiteral("files"); }
     bool isValid() const { return m_folder.isValid(); }
-
-    bool holdWriteLock() override
-    {
-        m_lock = std::make_unique<SqliteFile>(mainFile(), SQLITE_OPEN_READWRITE, 0);
-        if (m_lock->handle()
-            && sqlite3_exec(m_lock->handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr)
-                == SQLITE_OK)
-            return true;
-        qWarning("no write lock taken: %s", qPrintable(m_lock->errorText()));
-        m_lock.reset();
-        return false;
-    }
-    void releaseWriteLock() override
-    {
-        if (m_lock)
-            sqlite3_exec(m_lock->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-        m_lock.reset();
-    }
-
-    // A connection opened while the file refuses writes is a read-only one.
-    bool makeReadOnly() override
-    {
-        m_readOnly = std::make_unique<UnwritableFile>(mainFile());
-        if (!m_readOnly->isRefusing()) {
-            qWarning("this file system cannot make a file refuse writes");
-            m_readOnly.reset();
-            return false;
-        }
-        store().reconnect();
-        return true;
-    }
-    void makeWritable() override
-    {
-        if (!m_readOnly)
-            return;
-        m_readOnly.reset();
-        store().reconnect();
-    }
-
-    bool removeAnswerRow(const QString& code) override
-    {
-        m_folder.exec(QStringLiteral("DELETE FROM Answer WHERE Code = ?"), {code});
-        return m_folder.scalar(QStringLiteral("SELECT count(*) FROM Answer WHERE Code = ?"),
-                               {code})
-                   .toInt()
-            == 0;
-    }
 
     bool holdDataElsewhere() override
     {
@@ -116,8 +68,6 @@ public:
 
     void endFaults() override
     {
-        releaseWriteLock();
-        makeWritable();
         for (sqlite3* holder : std::as_const(m_holders))
             sqlite3_close_v2(holder); // its transaction is rolled back
         m_holders.clear();
@@ -127,6 +77,15 @@ public:
         m_diskFull = false;
         // The store's connections come back with their usual waiting and writing.
         store().reconnect();
+    }
+
+    bool removeAnswerRow(const QString& code) override
+    {
+        m_folder.exec(QStringLiteral("DELETE FROM Answer WHERE Code = ?"), {code});
+        return m_folder.scalar(QStringLiteral("SELECT count(*) FROM Answer WHERE Code = ?"),
+                               {code})
+                   .toInt()
+            == 0;
     }
 
     bool useRelease22Data() override
@@ -147,8 +106,6 @@ public:
     }
 
 private:
-    QString mainFile() { return m_folder.context().mainDatabase(); }
-
     QStringList files()
     {
         const AppContext& context = m_folder.context();
@@ -156,8 +113,6 @@ private:
     }
 
     TestProgramFolder m_folder;
-    std::unique_ptr<SqliteFile> m_lock;
-    std::unique_ptr<UnwritableFile> m_readOnly;
     QList<sqlite3*> m_holders;
     std::vector<std::unique_ptr<UnwritableFile>> m_unwritable;
     bool m_diskFull = false;

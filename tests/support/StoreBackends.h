@@ -19,32 +19,21 @@ public:
     virtual Store& store() = 0;
     virtual QString backend() const = 0;
 
-    // Faults a test arranges on the store, each undone when the fixture goes. Each returns
-    // false, with the reason printed, when this back end or system cannot arrange it (the
-    // test then skips).
-
-    // Another connection takes the lock for writing the subjects' data and holds it until
-    // releaseWriteLock(): writes wait, then fail as Busy.
-    virtual bool holdWriteLock() = 0;
-    virtual void releaseWriteLock() = 0;
-    // The subjects' data can be read but not written until makeWritable().
-    virtual bool makeReadOnly() = 0;
-    virtual void makeWritable() = 0;
-    // No room for more data: a write that needs more space is refused as on a full disk,
-    // until endFaults().
-    virtual bool fillDisk() = 0;
-    // Removes a subject's answer row and keeps its particulars (data made elsewhere, or a
-    // row removed while a window still shows the subject).
-    virtual bool removeAnswerRow(const QString& code) = 0;
-
-    // Faults lasting until endFaults() (or the fixture's end).
+    // Faults, each lasting until endFaults() (or the fixture's end); false when this back end
+    // or this system cannot arrange it (the test then skips).
     // Another program holds all of the data for writing, and the store waits for it only
     // briefly.
     virtual bool holdDataElsewhere() = 0;
     // The data refuses every write (read-only files, a role that may only read).
     virtual bool makeDataReadOnly() = 0;
+    // The disk under the data is full: no write finds room.
+    virtual bool fillDisk() = 0;
     // Ends every fault arranged; the store works as before.
     virtual void endFaults() = 0;
+
+    // Removes a subject's answer row and keeps its particulars (data made elsewhere, or a
+    // row removed while a window still shows the subject).
+    virtual bool removeAnswerRow(const QString& code) = 0;
 
     // Replaces the data with what release 2.2 left (the files in tests/data/release-2.2: the
     // clinic's name and address, theme 3, question 5's wording edited, the logo switch on, a

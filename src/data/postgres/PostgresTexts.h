@@ -73,8 +73,6 @@ inline QString codeNotUnique()
 {
     return QStringLiteral("کد آزمودني در جدول %1 يکتا نگه داشته نمي شود.");
 }
-// The clinic's settings row is missing.
-inline QString clinicRowMissing() { return QStringLiteral("رديف تنظيمات مرکز در جدول %1 نيست."); }
 
 // The tables could not be made; %2 why.
 inline QString notCreated()
