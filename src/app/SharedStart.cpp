@@ -6,6 +6,7 @@
 #include "Skin.h"
 #include "Store.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QThread>
 
@@ -25,14 +26,25 @@ SharedStart::~SharedStart()
 
 void SharedStart::begin()
 {
-    if (m_window)
+    if (m_window) {
         m_window->Frame7->setEnabled(false);
+        m_window->installEventFilter(this);
+    }
     // The store is not touched on this thread until the check has ended: the connection it
     // opens is then handed over whole.
     Store& store = m_context.store();
     m_thread = QThread::create([this, &store] { m_fault = store.prepare(); });
     connect(m_thread, &QThread::finished, this, &SharedStart::onPrepared);
     m_thread->start();
+}
+
+bool SharedStart::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close && m_thread && m_thread->isRunning()) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void SharedStart::onPrepared()

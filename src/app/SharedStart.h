@@ -11,7 +11,7 @@ class QThread;
 // The start on a shared database: the main window is on screen first, and the connection is
 // made and checked (Store::prepare) on a thread of its own meanwhile, so the window neither
 // waits for the server nor freezes when the server does not answer. Until the store is ready
-// the menu takes no clicks; then the title line gets the clinic's name. When the check fails,
+// the menu takes no clicks and the window does not close; then the title line gets the clinic's name. When the check fails,
 // its message is shown over the window and the program ends.
 class SharedStart : public QObject
 {
@@ -27,6 +27,11 @@ public:
 signals:
     // The check ended: fault is empty when the store is ready.
     void finished(const QString& fault);
+
+protected:
+    // Holds the main window's close while the check runs: leaving opens windows that read
+    // the store, which the check's thread holds until it ends.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void onPrepared();
