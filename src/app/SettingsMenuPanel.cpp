@@ -6,6 +6,8 @@
 #include "Frm1.h"
 #include "QuestionEditorPanel.h"
 #include "SettingsTexts.h"
+#include "SharedDatabasePanel.h"
+#include "SharedDatabasePanelTexts.h"
 #include "Store.h"
 #include "ThemeListPanel.h"
 #include "Twips.h"
@@ -67,7 +69,13 @@ SettingsMenuPanel::SettingsMenuPanel(Frm1& main)
     Check2 = switchBox(this, "Check2", SettingsTexts::printChartBox());
     Twips::place(Check2, 180, 2100, 3900, 345); // its right edge on Check1's
 
-    Command69 = menuButton(this, "Command69", SettingsTexts::menuExitButton(), 1380, 2460);
+    Command69 = menuButton(this, "Command69", SettingsTexts::menuExitButton(), 180, 2460);
+    Command70 = menuButton(this, "Command70", SharedDatabasePanelTexts::menuButton(), 2580, 2460);
+    connect(Command70, &QPushButton::clicked, this, [this] {
+        auto* page = new SharedDatabasePanel(m_main.context(), &m_main);
+        page->setAttribute(Qt::WA_DeleteOnClose);
+        page->show();
+    });
 
     // The logo switch shows what is stored when the menu is made (off when it cannot be read).
     showStored(Check1, main.context().store().clinicSettings().value.showLogo);

@@ -26,6 +26,7 @@ public:
     QCheckBox* Check1; // logo switch, stored on every change
     QCheckBox* Check2; // chart switch: the result sheet carries the score chart
     QPushButton* Command69; // leave the menu
+    QPushButton* Command70; // the shared database page (SharedDatabasePanel)
 
     // Shows the menu at its place over the main window's middle area.
     void showAtPlace();

@@ -10,7 +10,11 @@
 #include "ProgramFolder.h"
 #include "QtDesktopServices.h"
 #include "QtTranslations.h"
+#include "SeatSettings.h"
+#include "SharedDatabaseCommands.h"
+#include "SharedStart.h"
 #include "SingleInstance.h"
+#include "StoreChoice.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,6 +36,24 @@ DatabaseFiles::FoundFiles checkOwnFiles(const AppContext& context, bool perUserF
     return DatabaseFiles::inspect(context);
 }
 
+// The main window on a shared database: dressed in the seat's own theme and shown at once;
+// the server is reached while it is on screen (SharedStart). The program's own backups are
+// not made by the seats: the server's data is backed up on the server (pg_dump) or with the
+// backup window.
+int runOnSharedDatabase(QApplication& app, AppContext& context, const SeatSettings& seat)
+{
+    const int theme = seat.theme();
+    const DatabaseFiles::ThemeRow themeRow{theme > 0 ? theme : 1, QString()};
+    LastWindow::endProgramWhenNoneShown(context.services());
+    context.setMainWindowFactory([&context] { Frm1::showNew(context); });
+    Frm1* window = Frm1::loadAndShow(new Frm1(context, themeRow));
+    if (!window)
+        return 0;
+    SharedStart start(context, *window);
+    start.begin();
+    return app.exec();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -39,6 +61,9 @@ int main(int argc, char* argv[])
     // Before any file is made: the databases, backups and exports hold subject data.
     OwnerOnly::restrictCreation();
     const QString executableFolder = ProgramFolder::executableFolder(argc > 0 ? argv[0] : nullptr);
+    // Setting up a shared database is done from a terminal, before and without any window.
+    if (const auto command = SharedDatabaseCommands::fromArguments(argc, argv))
+        return SharedDatabaseCommands::run(*command, argc, argv, executableFolder);
     PersianFonts::useProgramFontSet(executableFolder);
     // Named before the application object: an installed copy's per-user folder bears the name.
     QCoreApplication::setApplicationName(QStringLiteral("Korvelind"));
@@ -50,7 +75,11 @@ int main(int argc, char* argv[])
     QDir::setCurrent(folder);
     AppContext context(services, folder);
     context.setExecutableFolder(executableFolder);
-    SingleInstance instance(folder);
+    // The files of the program folder, unless this seat works on a shared database.
+    SeatSettings seat;
+    const QString shared = seat.connection();
+    StoreChoice::apply(context, seat, shared);
+    SingleInstance instance(StoreChoice::lockFolder(shared, folder));
     context.setInstanceLock(&instance);
 
     // A second copy is refused before any database file is read, made or changed. The files
@@ -59,7 +88,7 @@ int main(int argc, char* argv[])
     const bool alone = place.fault.isEmpty() && instance.acquire();
     const bool perUserFolder = folder != executableFolder;
     std::optional<DatabaseFiles::FoundFiles> found;
-    if (alone)
+    if (alone && shared.isEmpty())
         found = checkOwnFiles(context, perUserFolder);
 
     QApplication app(argc, argv);
@@ -73,6 +102,8 @@ int main(int argc, char* argv[])
     }
     if (Frm1::refuseSecondCopy(context, nullptr))
         return 0;
+    if (!shared.isEmpty())
+        return runOnSharedDatabase(app, context, seat);
     if (!found) // the other copy ended in the meantime
         found = checkOwnFiles(context, perUserFolder);
 

@@ -130,14 +130,8 @@ QString replaceDatabase(PublishedFile& copy, const QString& database, const QStr
 
 } // namespace
 
-QString makeBackup(const QString& database, const QString& target, const CopyOptions& options,
-                   CopyReport* report)
+QString prepareTarget(const QString& destination)
 {
-    // The window is served on a clock while the copy runs, and once at its end.
-    EventPassClock clock(EventPassClock::defaultIntervalMs, options.passEvents);
-    const QString destination = PublishedFile::resolvedTarget(target);
-    if (sameFile(database, destination))
-        return BackupTexts::targetIsDatabase();
     if (QFileInfo(destination).isDir())
         return BackupTexts::targetIsFolder();
     if (!QFileInfo(QFileInfo(destination).absolutePath()).isDir())
@@ -148,6 +142,27 @@ QString makeBackup(const QString& database, const QString& target, const CopyOpt
     PublishedFile::removeLeftovers(QFileInfo(destination).absolutePath(), [](const QString& name) {
         return name.endsWith(backupExtension, Qt::CaseInsensitive);
     });
+    return QString();
+}
+
+QString refusedSource(const QString& source)
+{
+    if (const QString fault = sourceFileFault(source); !fault.isEmpty())
+        return fault;
+    const QString shape = DatabaseFiles::checkMainDatabase(source);
+    return shape.isEmpty() ? QString() : BackupTexts::sourceNotBackup() + QLatin1Char('\n') + shape;
+}
+
+QString makeBackup(const QString& database, const QString& target, const CopyOptions& options,
+                   CopyReport* report)
+{
+    // The window is served on a clock while the copy runs, and once at its end.
+    EventPassClock clock(EventPassClock::defaultIntervalMs, options.passEvents);
+    const QString destination = PublishedFile::resolvedTarget(target);
+    if (sameFile(database, destination))
+        return BackupTexts::targetIsDatabase();
+    if (const QString fault = prepareTarget(destination); !fault.isEmpty())
+        return fault;
 
     const QSqlDatabase db = Database::connection(database);
     sqlite3* handle = db.isOpen() ? Database::nativeHandle(db) : nullptr;

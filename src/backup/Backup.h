@@ -58,6 +58,14 @@ QString restoreBackup(const QString& source, const QString& database,
                       const CopyOptions& options = {}, CopyReport* report = nullptr,
                       const QString& safetyCopy = QString());
 
+// Makes ready for a new backup file at destination (a resolved path): empty text when its
+// folder exists and it names no folder, after the hidden copies killed backups left there are
+// removed; else why not (Persian).
+QString prepareTarget(const QString& destination);
+// Empty when source can be restored from: a regular file holding a main database of this
+// program (of this release or an earlier one); else why not (Persian).
+QString refusedSource(const QString& source);
+
 // Empty when a finished copy is a whole plain database file: the SQLite header, page size
 // times page count equal to the file's size, rollback-journal mode; else why not (Persian).
 QString checkCopy(const QString& path);

@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "Backup.h"
 #include "BackupTexts.h"
+#include "DataBackup.h"
 #include "DesktopServices.h"
 #include "PersianDate.h"
 #include "SkinnedWindow.h"
@@ -205,7 +206,7 @@ void Frmbackup::onBackupClick()
 void Frmbackup::runBackup(const QString& target)
 {
     setCopying(true);
-    const QString fault = Backup::makeBackup(m_context.mainDatabase(), target);
+    const QString fault = DataBackup::of(m_context)->makeBackup(target);
     setCopying(false);
     if (!fault.isEmpty()) {
         showBackupFailure(services(), this, fault);
@@ -249,8 +250,7 @@ void Frmbackup::runRestore(const QString& source, const QString& safetyCopy)
     setCopying(true);
     Backup::CopyReport report;
     QDir().mkpath(QFileInfo(safetyCopy).absolutePath());
-    const QString fault =
-        Backup::restoreBackup(source, m_context.mainDatabase(), {}, &report, safetyCopy);
+    const QString fault = DataBackup::of(m_context)->restore(source, &report, safetyCopy);
     setCopying(false);
     if (!fault.isEmpty()) {
         // A refused file is the copy's failure; anything else (the database busy, its lock not

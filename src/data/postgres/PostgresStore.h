@@ -73,6 +73,29 @@ public:
     StoreError storeLogo(const QByteArray& bytes) override;
     StoreError prepareLogo() override;
 
+    // Bulk copies from another store (the files of a PC, a backup file), each in one
+    // transaction that the other seats see whole or not at all (PostgresImport.cpp).
+    struct Moved
+    {
+        QString fault;          // empty when the copy was made
+        QStringList codesTaken; // the source's codes already here (then nothing was copied)
+        qint64 subjects = 0;    // subjects copied
+    };
+    // Adds every subject of source (particulars, scores and answers, in their order of
+    // registration) and puts source's wordings, the clinic's name, address, both switches and
+    // logo in place of these. Copies nothing when any of source's codes is here already
+    // (letter case aside); they are then all named.
+    Moved moveFrom(Store& source);
+    // Replaces the subjects, wordings and the clinic's name and address with those of source
+    // (what a backup file holds); the switches and the logo stay. `pass` is called now and then
+    // while rows are copied (to keep a window served). Empty text, or why not.
+    QString replaceFrom(Store& source, const std::function<void()>& pass = {});
+    // Writes the data as a PC's main database file (the standard backup file) at path, which
+    // must not exist, read in one snapshot (REPEATABLE READ) so that it holds every subject
+    // whole as the server held it at one moment (PostgresSnapshot.cpp). Empty text, or why
+    // not; the caller drops a half-made file.
+    QString writeMainDatabase(const QString& path, const std::function<void()>& pass = {});
+
     // One parameter of a statement: text (UTF-8) or bytes; null when `null` is set.
     struct Param
     {
