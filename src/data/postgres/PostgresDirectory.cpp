@@ -8,22 +8,6 @@ using PostgresSchema::quoted;
 
 namespace {
 
-// The stored field a filter compares.
-QString filterField(SubjectField field)
-{
-    const QStringList& fields = StoredNames::subjectFields;
-    switch (field) {
-    case SubjectField::Code:
-        return fields.at(0);
-    case SubjectField::FirstName:
-        return fields.at(1);
-    case SubjectField::LastName:
-        return fields.at(2);
-    case SubjectField::Group:
-        return fields.last();
-    }
-    return fields.at(0);
-}
 
 // Decodes one row of COPY's text format in place into `cells` (views into `line`): fields
 // separated by tabs, \N for null (an empty cell), backslash escapes for tab, newline,
@@ -83,7 +67,7 @@ StoreError PostgresStore::directoryPage(const SubjectFilter& filter, qint64 afte
                                  quoted(subjects));
     QList<Param> params{Param::text(QString::number(after)), Param::text(QString::number(limit))};
     if (!filter.all) {
-        statement += QStringLiteral(" AND lower(%1) = lower($3)").arg(quoted(filterField(filter.field)));
+        statement += QStringLiteral(" AND lower(%1) = lower($3)").arg(quoted(StoredNames::fieldOf(filter.field)));
         params << Param::text(filter.value);
     }
     statement += QStringLiteral(" ORDER BY %1 LIMIT $2").arg(position);
@@ -124,7 +108,7 @@ StoreError PostgresStore::exportRows(const SubjectFilter& filter,
         if (!literal)
             return failure(nullptr);
         select += QStringLiteral(" WHERE lower(s.%1) = lower(%2)")
-                      .arg(quoted(filterField(filter.field)), QString::fromUtf8(literal));
+                      .arg(quoted(StoredNames::fieldOf(filter.field)), QString::fromUtf8(literal));
         PQfreemem(literal);
     }
     select += QStringLiteral(" ORDER BY s.%1").arg(quoted(PostgresSchema::position));

@@ -57,6 +57,9 @@ public:
     StoreError directoryPage(const SubjectFilter& filter, qint64 after, int limit,
                              const std::function<void(const DirectoryRow&)>& row,
                              qint64* last) override;
+    StoreError reportPage(const SubjectFilter& filter, qint64 after, int limit,
+                          const std::function<void(const Subject&, const Scores&)>& row,
+                          qint64* last) override;
     StoreError exportRows(const SubjectFilter& filter,
                           const std::function<bool(const ExportRow&)>& row) override;
 

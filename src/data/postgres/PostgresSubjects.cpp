@@ -30,10 +30,8 @@ PostgresStore::Param storedText(const QString& text)
 QList<PostgresStore::Param> particulars(const Subject& subject)
 {
     QList<PostgresStore::Param> params{codeParam(subject.code)};
-    for (const QString& value : {subject.firstName, subject.lastName, subject.age, subject.sex,
-                                 subject.maritalStatus, subject.education, subject.date,
-                                 subject.time, subject.group})
-        params << storedText(value);
+    for (int i = 1; i < StoredNames::subjectFieldCount; ++i)
+        params << storedText(subject.*StoredNames::subjectMembers[i]);
     return params;
 }
 
@@ -105,11 +103,8 @@ Stored<Subject> PostgresStore::subject(const QString& code)
     found.error = readRow(statement, {codeParam(code)}, &result);
     if (found.failed())
         return found;
-    Subject& s = found.value;
-    QString* fields[] = {&s.code, &s.firstName, &s.lastName, &s.age, &s.sex,
-                         &s.maritalStatus, &s.education, &s.date, &s.time, &s.group};
-    for (int column = 0; column < int(std::size(fields)); ++column)
-        *fields[column] = result.text(0, column);
+    for (int column = 0; column < subjectFieldCount; ++column)
+        found.value.*subjectMembers[column] = result.text(0, column);
     return found;
 }
 

@@ -14,23 +14,7 @@ namespace {
 // The subjects' field a filter compares, quoted for SQL.
 QString filterColumn(SubjectField field)
 {
-    switch (field) {
-    case SubjectField::Code:
-        return Database::quoted(StoredNames::code);
-    case SubjectField::FirstName:
-        return Database::quoted(StoredNames::subjectFields.at(1));
-    case SubjectField::LastName:
-        return Database::quoted(StoredNames::subjectFields.at(2));
-    case SubjectField::Group:
-        break;
-    }
-    return Database::quoted(StoredNames::subjectFields.at(9));
-}
-
-// The last failure on a connection of SQLite's own calls.
-StoreError lastError(sqlite3* db)
-{
-    return SqliteErrors::fromCode(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+    return Database::quoted(StoredNames::fieldOf(field));
 }
 
 // A statement finalized on every way out.
@@ -89,11 +73,11 @@ StoreError SqliteStore::directoryPage(const SubjectFilter& filter, qint64 after,
     if (sqlite3_prepare_v2(handle, sqlText.constData(), int(sqlText.size()), &statement.handle,
                            nullptr)
         != SQLITE_OK)
-        return lastError(handle);
+        return SqliteErrors::lastFailure(handle);
     const QByteArray value = filter.value.toUtf8();
     int parameter = 1;
     if (!filter.all && !bindValue(statement.handle, parameter++, value))
-        return lastError(handle);
+        return SqliteErrors::lastFailure(handle);
     sqlite3_bind_int64(statement.handle, parameter++, after);
     sqlite3_bind_int(statement.handle, parameter, limit);
 
@@ -107,7 +91,7 @@ StoreError SqliteStore::directoryPage(const SubjectFilter& filter, qint64 after,
             *last = sqlite3_column_int64(statement.handle, 0);
     }
     if (result != SQLITE_DONE)
-        return lastError(handle);
+        return SqliteErrors::lastFailure(handle);
     return StoreError::none();
 }
 
@@ -143,10 +127,10 @@ StoreError SqliteStore::exportRows(const SubjectFilter& filter,
     if (sqlite3_prepare_v2(db, sqlText.constData(), int(sqlText.size()), &statement.handle,
                            nullptr)
         != SQLITE_OK)
-        return lastError(db);
+        return SqliteErrors::lastFailure(db);
     const QByteArray value = filter.value.toUtf8();
     if (!filter.all && !bindValue(statement.handle, 1, value))
-        return lastError(db);
+        return SqliteErrors::lastFailure(db);
 
     // One list of cells, refilled for every row: the row's bytes go from the file to the
     // caller as they are, with no conversion and no allocation on the way.
@@ -160,6 +144,6 @@ StoreError SqliteStore::exportRows(const SubjectFilter& filter,
             return StoreError::none();
     }
     if (result != SQLITE_DONE)
-        return lastError(db);
+        return SqliteErrors::lastFailure(db);
     return StoreError::none();
 }

@@ -49,6 +49,11 @@ StoreError fromCode(int resultCode, const QString& reason)
     return StoreError::of(kindOf(resultCode, reason), resultCode, reason);
 }
 
+StoreError lastFailure(sqlite3* db)
+{
+    return fromCode(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
 StoreError fromQuery(const QSqlError& error)
 {
     return fromCode(Database::resultCode(error), error.text());

@@ -6,6 +6,7 @@
 
 class QSqlDatabase;
 class QSqlError;
+struct sqlite3;
 
 // SQLite's failures as the store's errors: the kind the windows act on, with SQLite's result
 // code (which chooses the Persian explanation of the report) and its own words kept.
@@ -13,6 +14,8 @@ namespace SqliteErrors {
 
 // The error for a result code (extended or primary) and SQLite's text for it.
 StoreError fromCode(int resultCode, const QString& reason);
+// The last failure on a connection of SQLite's own calls.
+StoreError lastFailure(sqlite3* db);
 // The error of a failed statement or transaction on the shared connection.
 StoreError fromQuery(const QSqlError& error);
 // A database file that could not be opened; `reason` says why.

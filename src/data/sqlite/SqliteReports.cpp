@@ -12,29 +12,6 @@
 
 namespace {
 
-// The stored field a filter compares (Subject's order: first name, last name, ..., group).
-QString filterField(SubjectField field)
-{
-    const QStringList& particulars = StoredNames::subjectFields;
-    switch (field) {
-    case SubjectField::Code:
-        return StoredNames::code;
-    case SubjectField::FirstName:
-        return particulars.at(1);
-    case SubjectField::LastName:
-        return particulars.at(2);
-    case SubjectField::Group:
-        return particulars.last();
-    }
-    return StoredNames::code;
-}
-
-// The last failure on the connection.
-StoreError lastError(sqlite3* db)
-{
-    return SqliteErrors::fromCode(sqlite3_extended_errcode(db),
-                                  QString::fromUtf8(sqlite3_errmsg(db)));
-}
 
 // The cell at `column` of the current row as text (empty for NULL).
 QString cell(sqlite3_stmt* statement, int column)
@@ -43,11 +20,6 @@ QString cell(sqlite3_stmt* statement, int column)
     return text ? QString::fromUtf8(text, sqlite3_column_bytes(statement, column)) : QString();
 }
 
-// Subject's members in the order of StoredNames::subjectFields.
-constexpr QString Subject::*particulars[] = {
-    &Subject::code,      &Subject::firstName,     &Subject::lastName,  &Subject::age,
-    &Subject::sex,       &Subject::maritalStatus, &Subject::education, &Subject::date,
-    &Subject::time,      &Subject::group};
 
 } // namespace
 
@@ -73,14 +45,14 @@ StoreError SqliteStore::reportPage(const SubjectFilter& filter, qint64 after, in
                       .arg(columns.join(QStringLiteral(", ")),
                            Database::quoted(StoredNames::subjects));
     if (!filter.all)
-        sql += Database::quoted(filterField(filter.field)) + QStringLiteral(" = ? AND ");
+        sql += Database::quoted(StoredNames::fieldOf(filter.field)) + QStringLiteral(" = ? AND ");
     sql += QStringLiteral("rowid > ? ORDER BY rowid LIMIT ?");
 
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &statement, nullptr)
         != SQLITE_OK) {
         sqlite3_finalize(statement);
-        return lastError(handle);
+        return SqliteErrors::lastFailure(handle);
     }
     int parameter = 1;
     const QByteArray value = filter.value.toUtf8();
@@ -90,12 +62,12 @@ StoreError SqliteStore::reportPage(const SubjectFilter& filter, qint64 after, in
     sqlite3_bind_int64(statement, parameter++, after);
     sqlite3_bind_int(statement, parameter++, limit);
 
-    constexpr int particularCount = int(std::size(particulars));
+    constexpr int particularCount = StoredNames::subjectFieldCount;
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         Subject subject;
         for (int i = 0; i < particularCount; ++i)
-            subject.*particulars[i] = cell(statement, 1 + i);
+            subject.*StoredNames::subjectMembers[i] = cell(statement, 1 + i);
         Scores scores;
         for (int i = 0; i < int(scores.sums.size()); ++i)
             scores.sums[i] = cell(statement, 1 + particularCount + i);
@@ -103,7 +75,7 @@ StoreError SqliteStore::reportPage(const SubjectFilter& filter, qint64 after, in
             *last = sqlite3_column_int64(statement, 0);
         row(subject, scores);
     }
-    const StoreError result = rc == SQLITE_DONE ? StoreError::none() : lastError(handle);
+    const StoreError result = rc == SQLITE_DONE ? StoreError::none() : SqliteErrors::lastFailure(handle);
     sqlite3_finalize(statement);
     return result;
 }

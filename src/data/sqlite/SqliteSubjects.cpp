@@ -42,9 +42,10 @@ QVariant storedText(const QString& text)
 
 QStringList subjectValues(const Subject& subject, const QString& code)
 {
-    return {code,          subject.firstName,     subject.lastName,  subject.age,
-            subject.sex,   subject.maritalStatus, subject.education, subject.date,
-            subject.time,  subject.group};
+    QStringList values{code};
+    for (int i = 1; i < StoredNames::subjectFieldCount; ++i)
+        values << subject.*StoredNames::subjectMembers[i];
+    return values;
 }
 
 StoreError notFound(const QString& code)
@@ -224,13 +225,8 @@ Stored<Subject> SqliteStore::subject(const QString& code)
     result.error = row.error;
     if (row.failed())
         return result;
-    Subject& subject = result.value;
-    QString* fields[] = {&subject.code,      &subject.firstName, &subject.lastName,
-                         &subject.age,       &subject.sex,       &subject.maritalStatus,
-                         &subject.education, &subject.date,      &subject.time,
-                         &subject.group};
-    for (int i = 0; i < int(std::size(fields)); ++i)
-        *fields[i] = row.value.at(i);
+    for (int i = 0; i < StoredNames::subjectFieldCount; ++i)
+        result.value.*StoredNames::subjectMembers[i] = row.value.at(i);
     return result;
 }
 
