@@ -2,6 +2,7 @@
 # A throw-away PostgreSQL server for the tests, in a folder of its own.
 #   test-postgres.sh start FOLDER   makes a cluster in FOLDER, starts it on 127.0.0.1 and a free
 #                                   port (socket in FOLDER) and prints the URI of its superuser
+#   test-postgres.sh restart FOLDER stops it (ending every session) and starts it again
 #   test-postgres.sh stop FOLDER    stops it at once and removes FOLDER
 # The server refuses to run as root: as root it runs as the system user korvtest (made when
 # missing), otherwise as the calling user. As root it also gets a tablespace korv_small on a
@@ -11,7 +12,7 @@ set -euo pipefail
 command=${1:-}
 folder=${2:-}
 if [ -z "$command" ] || [ -z "$folder" ]; then
-  echo "usage: $0 start|stop FOLDER" >&2
+  echo "usage: $0 start|restart|stop FOLDER" >&2
   exit 2
 fi
 
@@ -62,6 +63,10 @@ start)
   fi
   echo "$uri"
   ;;
+restart)
+  as_server_user "$bindir/pg_ctl" --pgdata="$folder/data" --log="$folder/server.log" --wait \
+    --mode=fast restart >/dev/null
+  ;;
 stop)
   if [ -d "$folder/data" ]; then
     as_server_user "$bindir/pg_ctl" --pgdata="$folder/data" --mode=immediate stop >/dev/null 2>&1 || true
@@ -72,7 +77,7 @@ stop)
   rm -rf "$folder"
   ;;
 *)
-  echo "usage: $0 start|stop FOLDER" >&2
+  echo "usage: $0 start|restart|stop FOLDER" >&2
   exit 2
   ;;
 esac

@@ -10,5 +10,7 @@ cmake --build build -j"$(nproc)"
 postgres_folder=$(mktemp -d)
 trap 'bash scripts/test-postgres.sh stop "$postgres_folder"' EXIT
 KORVELIND_TEST_POSTGRES=$(bash scripts/test-postgres.sh start "$postgres_folder")
-export KORVELIND_TEST_POSTGRES
+# The soak test restarts it once while twenty seats work.
+KORVELIND_TEST_POSTGRES_RESTART="bash $PWD/scripts/test-postgres.sh restart $postgres_folder"
+export KORVELIND_TEST_POSTGRES KORVELIND_TEST_POSTGRES_RESTART
 (cd build && ctest --output-on-failure -j"$(nproc)" --timeout 600)

@@ -156,4 +156,12 @@ bool PostgresFixture::removeAnswerRow(const QString& code)
             .arg(QString(code).replace(QLatin1Char('\''), QStringLiteral("''")))));
 }
 
+Store& PostgresFixture::anotherSeat()
+{
+    m_otherSeats.push_back(std::make_unique<SeatSettings>(
+        m_seatFolder.filePath(QStringLiteral("seat%1.conf").arg(m_otherSeats.size() + 2))));
+    m_otherStores.push_back(std::make_unique<PostgresStore>(m_database.uri(), *m_otherSeats.back()));
+    return *m_otherStores.back();
+}
+
 } // namespace StoreBackends

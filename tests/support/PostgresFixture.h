@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <vector>
 
 namespace StoreBackends {
 
@@ -21,8 +22,12 @@ public:
 
     Store& store() override { return m_store; }
     QString backend() const override { return QStringLiteral("postgres"); }
+    Store& anotherSeat() override;
     // Empty when the store is ready, else why not.
     QString setUp();
+    // The fixture's database: its superuser's URI, and a query's first value as text.
+    QString uri() const { return m_database.uri(); }
+    QString scalar(const QString& sql) { return m_database.scalar(sql); }
 
     // Another seat's transaction holds every table: reads go on, writes wait for the store's
     // lock time-out and fail as busy.
@@ -51,6 +56,9 @@ private:
     std::unique_ptr<PostgresTestServer::Session> m_locker;
     std::unique_ptr<PostgresTestServer::Session> m_oldSnapshot;
     bool m_readOnly = false;
+    // The other seats' own settings, each in its own file.
+    std::vector<std::unique_ptr<SeatSettings>> m_otherSeats;
+    std::vector<std::unique_ptr<PostgresStore>> m_otherStores;
 };
 
 } // namespace StoreBackends

@@ -28,6 +28,14 @@ public:
 
     Store& store() override { return m_folder.context().store(); }
     QString backend() const override { return QStringLiteral("files"); }
+    Store& anotherSeat() override
+    {
+        // One process shares a connection per file; the other seat's store is its own all
+        // the same, with a context of its own on the same folder.
+        m_otherContexts.push_back(
+            std::make_unique<AppContext>(m_folder.services(), m_folder.path()));
+        return m_otherContexts.back()->store();
+    }
     bool isValid() const { return m_folder.isValid(); }
 
     bool holdDataElsewhere() override
@@ -113,6 +121,7 @@ private:
     }
 
     TestProgramFolder m_folder;
+    std::vector<std::unique_ptr<AppContext>> m_otherContexts;
     QList<sqlite3*> m_holders;
     std::vector<std::unique_ptr<UnwritableFile>> m_unwritable;
     bool m_diskFull = false;

@@ -18,6 +18,9 @@ public:
     virtual ~Fixture() = default;
     virtual Store& store() = 0;
     virtual QString backend() const = 0;
+    // A store of another seat on the same data, as another program (on the files) or another
+    // PC (on a shared server) has it; the fixture keeps it.
+    virtual Store& anotherSeat() = 0;
 
     // Faults, each lasting until endFaults() (or the fixture's end); false when this back end
     // or this system cannot arrange it (the test then skips).
