@@ -2,7 +2,6 @@
 #include "Frm1.h"
 #include "FrmkLID.h"
 #include "PersianFonts.h"
-#include "RecordView.h"
 #include "ReportPreview.h"
 #include "ReportTestUtil.h"
 #include "ResultReports.h"
