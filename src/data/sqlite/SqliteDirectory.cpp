@@ -53,10 +53,9 @@ StoreError SqliteStore::directoryPage(const SubjectFilter& filter, qint64 after,
     if (limit <= 0)
         return StoreError::none();
     StoreError failure;
-    QSqlDatabase db = SqliteErrors::openShared(mainFile(), &failure);
-    sqlite3* handle = db.isOpen() ? Database::nativeHandle(db) : nullptr;
+    sqlite3* handle = SqliteErrors::sharedHandle(mainFile(), &failure);
     if (!handle)
-        return failure.failed() ? failure : SqliteErrors::notOpened(mainFile());
+        return failure;
 
     // Each page is its own short, finished read keyed on the last rowid handed over: no
     // statement stays open between pages, and rows stored meanwhile are seen by later pages.

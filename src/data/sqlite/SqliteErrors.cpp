@@ -73,4 +73,14 @@ QSqlDatabase openShared(const QString& filePath, StoreError* error)
     return db;
 }
 
+sqlite3* sharedHandle(const QString& filePath, StoreError* error)
+{
+    // The connection stays open in Qt's registry after the handle is handed over.
+    const QSqlDatabase db = openShared(filePath, error);
+    sqlite3* handle = db.isOpen() ? Database::nativeHandle(db) : nullptr;
+    if (!handle && !error->failed())
+        *error = notOpened(filePath);
+    return handle;
+}
+
 } // namespace SqliteErrors

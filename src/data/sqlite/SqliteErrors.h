@@ -23,5 +23,8 @@ StoreError notOpened(const QString& reason);
 
 // The shared connection to a database file; when it cannot be opened, *error says why.
 QSqlDatabase openShared(const QString& filePath, StoreError* error);
+// SQLite's own handle of the shared connection to a file, for reads stepped with SQLite's
+// calls; null with *error set when the file cannot be opened.
+sqlite3* sharedHandle(const QString& filePath, StoreError* error);
 
 } // namespace SqliteErrors

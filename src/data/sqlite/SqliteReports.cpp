@@ -4,7 +4,6 @@
 #include "SqliteErrors.h"
 #include "StoredNames.h"
 
-#include <QSqlDatabase>
 
 #include <sqlite3.h>
 
@@ -32,10 +31,9 @@ StoreError SqliteStore::reportPage(const SubjectFilter& filter, qint64 after, in
     if (limit <= 0) // SQLite reads a negative limit as none at all
         return StoreError::none();
     StoreError failure;
-    QSqlDatabase db = SqliteErrors::openShared(mainFile(), &failure);
-    sqlite3* handle = db.isOpen() ? Database::nativeHandle(db) : nullptr;
+    sqlite3* handle = SqliteErrors::sharedHandle(mainFile(), &failure);
     if (!handle)
-        return failure.failed() ? failure : SqliteErrors::notOpened(mainFile());
+        return failure;
     // Stepped with SQLite's own calls on the shared connection: a long table is read cell by
     // cell without a variant made for each.
     QStringList columns{QStringLiteral("rowid")};
