@@ -11,14 +11,6 @@
 
 namespace PostgresSchema {
 
-QString quotedList(const QStringList& names)
-{
-    QStringList quotedNames;
-    for (const QString& name : names)
-        quotedNames << quoted(name);
-    return quotedNames.join(QStringLiteral(", "));
-}
-
 QString codeMatches(const QString& table)
 {
     return QStringLiteral("lower(%1.%2) = lower($1)").arg(quoted(table), quoted(StoredNames::code));

@@ -26,8 +26,7 @@ QList<Table> tables();
 
 // Quotes an identifier ("Group", "1"), as for the files.
 using Database::quoted;
-// Quoted names joined by commas.
-QString quotedList(const QStringList& names);
+using Database::quotedList;
 // The condition that a table's Code equals the first parameter, letter case aside (served by
 // the unique index on lower(Code)).
 QString codeMatches(const QString& table);

@@ -99,6 +99,14 @@ QString quoted(const QString& identifier)
     return QLatin1Char('"') + inner + QLatin1Char('"');
 }
 
+QString quotedList(const QStringList& identifiers)
+{
+    QStringList quotedNames;
+    for (const QString& identifier : identifiers)
+        quotedNames << quoted(identifier);
+    return quotedNames.join(QStringLiteral(", "));
+}
+
 bool hasSqliteHeader(const QString& filePath)
 {
     QFile file(filePath);

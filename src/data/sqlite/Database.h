@@ -27,6 +27,8 @@ void close(const QString& filePath);
 QStringList columns(const QString& filePath, const QString& table);
 // Quotes an identifier for SQL ("Group", "1").
 QString quoted(const QString& identifier);
+// Identifiers quoted and separated by commas, for a column list.
+QString quotedList(const QStringList& identifiers);
 // True when the file starts with the SQLite header.
 bool hasSqliteHeader(const QString& filePath);
 

@@ -28,10 +28,7 @@ namespace {
 using Kind = StoreError::Kind;
 using Fields = QList<std::pair<QString, QVariant>>;
 
-QString quoted(const QString& name)
-{
-    return Database::quoted(name);
-}
+using Database::quoted;
 
 // The shared connection to a file, or why there is none.
 StoreError open(const QString& file, QSqlDatabase* db)

@@ -15,13 +15,7 @@
 
 namespace {
 
-QString quotedList(const QStringList& fields)
-{
-    QStringList quoted;
-    for (const QString& field : fields)
-        quoted << Database::quoted(field);
-    return quoted.join(QStringLiteral(", "));
-}
+using Database::quotedList;
 
 // "UPDATE <table> SET a = ?, b = ? WHERE Code = ?"
 QString updateByCode(const QStringList& fields, const QString& table)
