@@ -13,6 +13,10 @@ RegistrationResult StoreNewSubject(Store& store, const Subject& subject)
         return result;
     // What the fault means and what to do; a fault of the program itself (no database code)
     // is named as it is.
+    if (error.explained) {
+        result.message = error.reason;
+        return result;
+    }
     result.message = Database::describeFailure(error.code);
     if (error.code == 0 && !error.reason.isEmpty())
         result.message += QLatin1Char('\n') + error.reason;

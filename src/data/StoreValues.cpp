@@ -22,6 +22,8 @@ bool Scores::isScored() const
 
 QString StoreError::report(const QString& notDone) const
 {
+    if (explained)
+        return notDone + QLatin1Char('\n') + reason;
     return Database::failureReport(notDone, code, reason);
 }
 

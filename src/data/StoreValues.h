@@ -108,6 +108,9 @@ struct StoreError
     Kind kind = Kind::None;
     int code = 0;
     QString reason; // the database's own words, for the report's last line
+    // The reason itself says what happened and what to do (the shared database's errors,
+    // whose advice is about the server, not this PC's files); the report shows it alone.
+    bool explained = false;
 
     bool failed() const { return kind != Kind::None; }
     // The whole message for the user: what was not done, what that means and what to do, and
@@ -117,7 +120,11 @@ struct StoreError
     static StoreError none() { return {}; }
     static StoreError of(Kind kind, int code = 0, const QString& reason = QString())
     {
-        return {kind, code, reason};
+        return {kind, code, reason, false};
+    }
+    static StoreError explainedBy(Kind kind, int code, const QString& reason)
+    {
+        return {kind, code, reason, true};
     }
 };
 

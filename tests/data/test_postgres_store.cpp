@@ -2,6 +2,7 @@
 // check refuses what is not this program's database and changes nothing, the tables are made
 // once, codes stay unique regardless of letter case, the server's errors become the store's, a
 // lost connection is opened anew, and the export reads COPY's escapes back.
+#include "Database.h"
 #include "PostgresStore.h"
 #include "PostgresTestServer.h"
 #include "PostgresTexts.h"
@@ -10,6 +11,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <sqlite3.h>
 
 using PostgresTestServer::ScratchDatabase;
 using PostgresTestServer::Session;
@@ -256,6 +258,11 @@ private slots:
         QCOMPARE(lost.kind, StoreError::Kind::Unreachable);
         QCOMPARE(database.exec("DROP TRIGGER ended ON \"Theme\""), QString());
         QVERIFY(!lost.reason.contains(database.uri()));
+        // The report says what to do about the server, nothing about this PC's files.
+        const QString report = lost.report(QStringLiteral("not done"));
+        QVERIFY2(report.startsWith(QStringLiteral("not done\n") + lost.reason.section('\n', 0, 0)),
+                 qPrintable(report));
+        QVERIFY(!report.contains(Database::describeFailure(SQLITE_CANTOPEN)));
         QVERIFY(!store.hasSubjects().failed());
     }
 

@@ -307,7 +307,7 @@ private slots:
             QSKIP("this fault cannot be arranged here");
         const StoreError error = writes().value(write)(store);
         QCOMPARE(error.kind, busy ? Kind::Busy : Kind::ReadOnly);
-        QCOMPARE(meaningOf(error), Database::describeFailure(busy ? SQLITE_BUSY : SQLITE_READONLY));
+        QCOMPARE(meaningOf(error), fixture->meaningOf(error.kind));
         if (!busy) // data that cannot be written is still read
             QCOMPARE(store.proposeNextCode().value, QStringLiteral("6"));
         fixture->endFaults();
@@ -328,7 +328,7 @@ private slots:
             QSKIP("the disk cannot be filled here");
         const StoreError error = store.registerSubject(subjectWith("6"));
         QCOMPARE(error.kind, Kind::DiskFull);
-        QCOMPARE(meaningOf(error), Database::describeFailure(SQLITE_FULL));
+        QCOMPARE(meaningOf(error), fixture->meaningOf(Kind::DiskFull));
         fixture->endFaults();
         verifyNothingOfTheWriteStored(store);
         QVERIFY(!store.registerSubject(subjectWith("6")).failed());

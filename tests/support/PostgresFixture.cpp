@@ -1,6 +1,7 @@
 #include "PostgresFixture.h"
 
 #include "PostgresSchema.h"
+#include "PostgresTexts.h"
 #include "StoredNames.h"
 
 namespace StoreBackends {
@@ -55,6 +56,18 @@ bool PostgresFixture::holdDataElsewhere()
     m_locker = std::make_unique<PostgresTestServer::Session>(m_database.uri());
     return done(m_locker->exec(QStringLiteral("BEGIN; LOCK TABLE %1 IN EXCLUSIVE MODE")
                                    .arg(tables.join(QStringLiteral(", ")))));
+}
+
+QString PostgresFixture::meaningOf(StoreError::Kind kind)
+{
+    switch (kind) {
+    case StoreError::Kind::Busy:
+        return PostgresTexts::serverBusy().arg(m_store.location());
+    case StoreError::Kind::DiskFull:
+        return PostgresTexts::serverFull();
+    default:
+        return PostgresTexts::serverReadOnly().arg(m_store.location());
+    }
 }
 
 bool PostgresFixture::makeDataReadOnly()

@@ -39,6 +39,7 @@ public:
     // that stores something needs a new page and is refused. One fixture at a time fills it.
     bool fillDisk() override;
     void endFaults() override;
+    QString meaningOf(StoreError::Kind kind) override;
     bool removeAnswerRow(const QString& code) override;
     // A database on a server was never made by release 2.2.
     bool useRelease22Data() override { return false; }

@@ -28,6 +28,12 @@ public:
 
     Store& store() override { return m_folder.context().store(); }
     QString backend() const override { return QStringLiteral("files"); }
+    QString meaningOf(StoreError::Kind kind) override
+    {
+        return Database::describeFailure(kind == StoreError::Kind::Busy       ? SQLITE_BUSY
+                                         : kind == StoreError::Kind::DiskFull ? SQLITE_FULL
+                                                                              : SQLITE_READONLY);
+    }
     Store& anotherSeat() override
     {
         // One process shares a connection per file; the other seat's store is its own all

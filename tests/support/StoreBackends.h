@@ -33,6 +33,9 @@ public:
     virtual bool fillDisk() = 0;
     // Ends every fault arranged; the store works as before.
     virtual void endFaults() = 0;
+    // What a refusal of that kind (busy, read-only, disk full) means and what to do about it,
+    // as this back end says it on the report's second line.
+    virtual QString meaningOf(StoreError::Kind kind) = 0;
 
     // Removes a subject's answer row and keeps its particulars (data made elsewhere, or a
     // row removed while a window still shows the subject).

@@ -140,7 +140,7 @@ pg_conn* PostgresStore::connection(StoreError* error)
         PQconninfoOption* options = PQconninfoParse(connectionString.constData(), &parseError);
         PQconninfoFree(options);
         if (!options) {
-            *error = StoreError::of(StoreError::Kind::Unreachable, SQLITE_CANTOPEN,
+            *error = StoreError::explainedBy(StoreError::Kind::Unreachable, SQLITE_CANTOPEN,
                                     PostgresTexts::wrongAddress().arg(
                                         cleaned(QString::fromUtf8(parseError))));
             PQfreemem(parseError);
@@ -154,8 +154,8 @@ pg_conn* PostgresStore::connection(StoreError* error)
                                  || PQconnectionUsedPassword(m_conn));
         const QString text = refused ? PostgresTexts::passwordRefused()
                                      : PostgresTexts::unreachable();
-        *error = StoreError::of(StoreError::Kind::Unreachable, SQLITE_CANTOPEN,
-                                text.arg(location(), reason));
+        *error = StoreError::explainedBy(StoreError::Kind::Unreachable, SQLITE_CANTOPEN,
+                                         text.arg(location(), reason));
         reconnect();
         return nullptr;
     }
@@ -183,20 +183,23 @@ StoreError PostgresStore::failure(const pg_result* result)
     if (state.isEmpty() || isConnectionState(state) || (m_conn && PQstatus(m_conn) != CONNECTION_OK)) {
         // The next operation opens the connection anew.
         reconnect();
-        return StoreError::of(Kind::Unreachable, SQLITE_CANTOPEN,
-                              PostgresTexts::connectionLost().arg(location(), words));
+        return StoreError::explainedBy(Kind::Unreachable, SQLITE_CANTOPEN,
+                                       PostgresTexts::connectionLost().arg(location(), words));
     }
+    const auto refused = [&words](Kind kind, int code, const QString& advice) {
+        return StoreError::explainedBy(kind, code, advice + QLatin1Char('\n') + words);
+    };
     if (state == "23505")
         return StoreError::of(Kind::CodeInUse, SQLITE_CONSTRAINT, words);
     if (state.startsWith("53")) // insufficient resources: disk full, out of memory
-        return StoreError::of(Kind::DiskFull, SQLITE_FULL, words);
+        return refused(Kind::DiskFull, SQLITE_FULL, PostgresTexts::serverFull());
     if (state == "25006")
-        return StoreError::of(Kind::ReadOnly, SQLITE_READONLY, words);
+        return refused(Kind::ReadOnly, SQLITE_READONLY, PostgresTexts::serverReadOnly().arg(location()));
     if (state == "42501")
-        return StoreError::of(Kind::ReadOnly, SQLITE_PERM, words);
+        return refused(Kind::ReadOnly, SQLITE_PERM, PostgresTexts::serverReadOnly().arg(location()));
     if (state == "55P03" || state == "57014" || state == "40001" || state == "40P01")
-        return StoreError::of(Kind::Busy, SQLITE_BUSY, words);
-    return StoreError::of(Kind::Other, SQLITE_ERROR, words);
+        return refused(Kind::Busy, SQLITE_BUSY, PostgresTexts::serverBusy().arg(location()));
+    return refused(Kind::Other, SQLITE_ERROR, PostgresTexts::serverRefused().arg(location()));
 }
 
 StoreError PostgresStore::run(const QByteArray& sql, const QList<Param>& params, Result* result,

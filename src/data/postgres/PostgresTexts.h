@@ -87,4 +87,26 @@ inline QString connectionLost()
                           "بررسي کنيد و دوباره امتحان کنيد.\n%2");
 }
 
+// What a refusal of the server means and what to do; libpq's words follow on the next line.
+inline QString serverFull()
+{
+    return QStringLiteral("سرور پايگاه داده جاي خالي ندارد و اطلاعات ذخيره نشد. به مدير سرور "
+                          "خبر دهيد و پس از آن دوباره امتحان کنيد.");
+}
+inline QString serverReadOnly()
+{
+    return QStringLiteral("%1 نوشتن اين اطلاعات را نپذيرفت (فقط خواندني است يا کاربر اين "
+                          "رايانه اجازه نوشتن ندارد). به مدير سرور خبر دهيد.");
+}
+inline QString serverBusy()
+{
+    return QStringLiteral("%1 در دست کار ديگري است (شايد رايانه ديگري همين اطلاعات را تغيير "
+                          "مي دهد). کمي بعد دوباره امتحان کنيد.");
+}
+inline QString serverRefused()
+{
+    return QStringLiteral("%1 اين کار را نپذيرفت. دوباره امتحان کنيد و اگر تکرار شد به مدير "
+                          "سرور خبر دهيد.");
+}
+
 } // namespace PostgresTexts
