@@ -31,13 +31,13 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 
 } // namespace
 
-Frmpicture::Frmpicture(AppContext& context, QWidget* parent)
+Frmpicture::Frmpicture(AppContext& context, const QString& logoPlace, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint)
     , m_context(context)
     , m_services(context.services())
-    , m_logoFile(context.logoDatabase())
+    , m_logoFile(logoPlace.isEmpty() ? context.logoDatabase() : logoPlace)
 {
     setObjectName(QStringLiteral("Frmpicture"));
     // No caption text: Qt shows the application's name in place of an empty title, a blank not.
@@ -116,8 +116,11 @@ bool Frmpicture::ensureLogoPlace()
 QString Frmpicture::placeFault(const StoreError& error) const
 {
     // The file is in another program's hands: nothing is wrong with it.
-    if (error.kind == StoreError::Kind::Busy)
+    if (error.kind == StoreError::Kind::Busy && !error.explained)
         return LogoTexts::fileBusy().arg(m_logoFile);
+    // The shared database's own account, which says what to do about the server.
+    if (error.explained)
+        return error.reason;
     const QString message = error.kind == StoreError::Kind::Unreachable
         ? LogoTexts::fileNotCreated().arg(m_logoFile)
         : LogoTexts::fileUnusable().arg(m_logoFile);
@@ -167,7 +170,7 @@ void Frmpicture::cmdstoreClick()
         return;
     }
     if (const StoreError error = m_context.store().storeLogo(m_pictureBytes); error.failed()) {
-        message(error.kind == StoreError::Kind::Busy
+        message(error.kind == StoreError::Kind::Busy && !error.explained
                     ? LogoTexts::fileBusy().arg(m_logoFile)
                     : error.report(LogoTexts::logoNotStored().arg(m_logoFile)));
         return;

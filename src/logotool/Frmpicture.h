@@ -15,7 +15,10 @@ class Frmpicture : public QWidget
     Q_OBJECT
 public:
     // The window on the logo of the context's store (the logo file of its program folder).
-    explicit Frmpicture(AppContext& context, QWidget* parent = nullptr);
+    // logoPlace names where the logo is kept (the logo file, or the shared database) in the
+    // messages; the logo file of the context's program folder when empty.
+    explicit Frmpicture(AppContext& context, const QString& logoPlace = QString(),
+                        QWidget* parent = nullptr);
 
     // Title of every message box of the tool.
     static QString toolName();
@@ -51,7 +54,7 @@ private:
 
     AppContext& m_context;
     DesktopServices& m_services;
-    QString m_logoFile; // named in messages
+    QString m_logoFile; // where the logo is kept, named in messages
     bool m_logoPlaceReady = false;
     QString m_chosenFile;
     QByteArray m_pictureBytes;

@@ -6,6 +6,9 @@
 #include "ProgramFolder.h"
 #include "QtDesktopServices.h"
 #include "QtTranslations.h"
+#include "SeatSettings.h"
+#include "Store.h"
+#include "StoreChoice.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,7 +39,12 @@ int main(int argc, char* argv[])
     QDir::setCurrent(place.folder);
 
     AppContext context(services, place.folder);
-    Frmpicture window(context);
+    // The logo goes where the main program keeps the clinic's data: the shared database when
+    // this seat works on one, else the logo file of the program folder.
+    SeatSettings seat;
+    const QString shared = seat.connection();
+    StoreChoice::apply(context, seat, shared);
+    Frmpicture window(context, shared.isEmpty() ? context.logoDatabase() : context.store().location());
     window.formLoad();
     window.show();
     return app.exec();
