@@ -457,14 +457,15 @@ void FrmTest::onOptionClick(int option)
 
 void FrmTest::onCmdBackClick()
 {
-    commitOrReport();
-    setCounter(QString::number(Keying::counterValue(Text6->text()) - 1));
+    // An answer that could not be stored stays on screen: the next press tries again.
+    if (commitOrReport())
+        setCounter(QString::number(Keying::counterValue(Text6->text()) - 1));
 }
 
 void FrmTest::onCmdNextClick()
 {
-    commitOrReport();
-    setCounter(QString::number(Keying::counterValue(Text6->text()) + 1));
+    if (commitOrReport())
+        setCounter(QString::number(Keying::counterValue(Text6->text()) + 1));
 }
 
 void FrmTest::onCommand5Click()
@@ -520,6 +521,12 @@ bool FrmTest::storeBeforeLeaving(bool withParticulars)
         const StoreError error = storePending(withParticulars);
         if (!error.failed())
             return true;
+        if (error.kind == StoreError::Kind::NotFound) {
+            // Deleted meanwhile (on another seat): trying again cannot store anything.
+            m_services.messageBox(this, TestRunTexts::subjectGone(), AppContext::programTitle(),
+                                  DesktopServices::Icon::Warning, DesktopServices::Buttons::Ok);
+            return false;
+        }
         const QString question = error.report(TestRunTexts::answersNotStored())
             + QStringLiteral("\n\n") + TestRunTexts::retryOrLeave();
         if (m_services.messageBox(this, question, AppContext::programTitle(),
@@ -544,7 +551,13 @@ bool FrmTest::commitOrReport()
     const StoreError error = storePending(false);
     if (!error.failed())
         return true;
-    m_services.messageBox(this, error.report(TestRunTexts::answersNotStored()),
+    // A connection opened while the data could not be written stays read-only: the next
+    // try opens a new one.
+    m_context.store().reconnect();
+    m_services.messageBox(this,
+                          error.kind == StoreError::Kind::NotFound
+                              ? TestRunTexts::subjectGone()
+                              : error.report(TestRunTexts::answersNotStored()),
                           AppContext::programTitle(),
                           DesktopServices::Icon::Critical, DesktopServices::Buttons::Ok);
     return false;

@@ -514,34 +514,68 @@ private slots:
     }
 
     // A refused commit is reported in Persian and the answers stay pending until a commit
-    // succeeds: leaving asks, and trying again once the database takes them stores them all.
+    // succeeds: Next stays on the item, whose answer stays on screen and is stored by the
+    // next press; leaving asks, and trying again once the database takes them stores them.
     void refusedCommitLosesNothing()
     {
         StartedRun run;
         FrmTest& window = *run.window;
         auto& services = run.folder.services();
-        run.folder.exec("CREATE TRIGGER refuse BEFORE UPDATE ON Answer "
-                        "BEGIN SELECT RAISE(ABORT, 'disk refused'); END");
+        const char* refuse = "CREATE TRIGGER refuse BEFORE UPDATE ON Answer "
+                             "BEGIN SELECT RAISE(ABORT, 'disk refused'); END";
+        run.folder.exec(refuse);
         window.Option3->click();
         window.CmdNext->click();
         QCOMPARE(services.messageTexts().size(), 1);
         QVERIFY(services.messageTexts().first().startsWith(TestRunTexts::answersNotStored()));
         QVERIFY(services.messageTexts().first().contains("disk refused"));
+        QCOMPARE(window.Text6->text(), QStringLiteral("1"));
+        QVERIFY(window.Option3->isChecked());
+        run.folder.exec("DROP TRIGGER refuse");
+        window.CmdNext->click();
+        QCOMPARE(window.Text6->text(), QStringLiteral("2"));
+        QCOMPARE(answerInFile(run.folder, "5", 1), QStringLiteral("5"));
+        services.clear();
+        run.folder.exec(refuse);
         window.Option6->click();
         services.setOnCall([&](const ScriptedDesktopServices::Call& call) {
             if (call.kind != ScriptedDesktopServices::Kind::MessageBox)
                 return;
             QVERIFY(window.isVisible());
-            QCOMPARE(answerInFile(run.folder, "5", 1), QString());
+            QCOMPARE(answerInFile(run.folder, "5", 2), QString());
             run.folder.exec("DROP TRIGGER refuse");
             services.queueAnswer(DesktopServices::Answer::Yes);
         });
         window.Command5->click();
         services.setOnCall({});
         QVERIFY(!window.isVisible());
-        QCOMPARE(services.messageTexts().size(), 2);
+        QCOMPARE(services.messageTexts().size(), 1);
         QCOMPARE(answerInFile(run.folder, "5", 1), QStringLiteral("5"));
         QCOMPARE(answerInFile(run.folder, "5", 2), QStringLiteral("2"));
+    }
+
+    // The subject deleted meanwhile (by another seat of a shared database): Next and Save say
+    // so in Persian, without the choice to try again, and nothing recreates its rows.
+    void subjectDeletedMeanwhile()
+    {
+        StartedRun run;
+        FrmTest& window = *run.window;
+        auto& services = run.folder.services();
+        window.Option2->click();
+        run.folder.exec("DELETE FROM IDE");
+        run.folder.exec("DELETE FROM Answer");
+        window.CmdNext->click();
+        QCOMPARE(services.messageTexts(), QStringList{TestRunTexts::subjectGone()});
+        QCOMPARE(window.Text6->text(), QStringLiteral("1"));
+        services.clear();
+        window.Command5->click();
+        QVERIFY(!window.isVisible());
+        const auto boxes = services.callsOf(ScriptedDesktopServices::Kind::MessageBox);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().text, TestRunTexts::subjectGone());
+        QCOMPARE(boxes.first().buttons, DesktopServices::Buttons::Ok);
+        QCOMPARE(run.folder.scalar("SELECT count(*) FROM Answer").toInt(), 0);
+        QCOMPARE(run.folder.scalar("SELECT count(*) FROM IDE").toInt(), 0);
     }
 
     // A database file that cannot be written (read-only, as when the connection was opened
