@@ -148,7 +148,8 @@ void RegistrationPanel::start()
     Text8->setText(PersianDate(QDate::currentDate(), 0));
     Text6->setFocus();
     // No proposal (none stored yet, or the file could not be read): the operator types one.
-    Text11->setText(m_main.context().store().proposeNextCode().value);
+    m_proposedCode = m_main.context().store().proposeNextCode().value;
+    Text11->setText(m_proposedCode);
     m_main.Command1->setEnabled(false);
 }
 
@@ -218,9 +219,15 @@ bool RegistrationPanel::store()
     if (result.stored)
         return true;
     // Nothing was stored; the panel stays filled in as the operator left it.
-    if (result.codeInUse)
+    if (result.codeInUse) {
+        // Another seat of a shared database stored the code this panel proposed: the next
+        // free code takes its place. A code the operator typed stays for them to change.
+        if (!m_proposedCode.isEmpty() && SubjectCodeText(Text11->text()) == m_proposedCode) {
+            m_proposedCode = m_main.context().store().proposeNextCode().value;
+            Text11->setText(m_proposedCode);
+        }
         Notice(m_main.services(), &m_main, QStringLiteral("فردديگري با اين کد ثبت شده"));
-    else
+    } else
         m_main.services().messageBox(&m_main, result.message,
                                      AppContext::programTitle(), DesktopServices::Icon::Critical,
                                      DesktopServices::Buttons::Ok);

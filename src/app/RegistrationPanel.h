@@ -54,4 +54,5 @@ private:
     bool store();
 
     Frm1& m_main;
+    QString m_proposedCode; // the code this registration proposed, empty when none
 };

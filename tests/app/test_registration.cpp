@@ -203,6 +203,30 @@ private slots:
         QCOMPARE(count(folder, "IDE"), subjects + 1);
     }
 
+    // The proposed code, stored meanwhile by another seat, gives way to the next free one; the
+    // rest of the panel stays as entered and the next save stores it.
+    void proposalTakenMeanwhileIsReplaced()
+    {
+        TestProgramFolder folder;
+        folder.addSubject("5");
+        MainWindow main(folder);
+        RegistrationPanel& panel = main.panel();
+        main.window->Command1->click();
+        QCOMPARE(panel.Text11->text(), QStringLiteral("6"));
+        fillParticulars(panel, panel.Text11->text());
+        folder.addSubject("6");
+        panel.Command8->click();
+
+        QCOMPARE(folder.services().noticeTexts(), QStringList{kNoticeCodeUsed});
+        QVERIFY(panel.isVisible());
+        QCOMPARE(panel.Text11->text(), QStringLiteral("7"));
+        QCOMPARE(panel.Text6->text(), kFirstName);
+        folder.services().clear();
+        panel.Command8->click();
+        QCOMPARE(folder.services().noticeTexts(), QStringList());
+        QCOMPARE(folder.scalar("SELECT FName FROM IDE WHERE Code = '7'").toString(), kFirstName);
+    }
+
     // A refusal other than a used code is reported as it is, not as a used code.
     void otherRefusalIsReportedAsItIs()
     {
