@@ -11,7 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -126,10 +129,24 @@ void SharedDatabasePanel::say(const QString& text, bool fault)
 
 void SharedDatabasePanel::onTestClick()
 {
+    // On a thread of its own: a server that does not answer takes seconds to give up on, and
+    // the page stays responsive meanwhile. The thread works on copies of what it needs, so
+    // the page may be closed before it ends.
+    CommandTest->setEnabled(false);
     setCursor(Qt::BusyCursor);
-    const QString fault = m_setup.test(typedAddress(), TextPassword->text());
-    unsetCursor();
-    say(fault.isEmpty() ? SharedDatabasePanelTexts::testPassed() : fault, !fault.isEmpty());
+    auto fault = std::make_shared<QString>();
+    QThread* trial = QThread::create(
+        [fault, address = typedAddress(), password = TextPassword->text(), file = m_seat.file()] {
+            SeatSettings seat(file);
+            *fault = SharedDatabaseSetup(seat).test(address, password);
+        });
+    connect(trial, &QThread::finished, trial, &QObject::deleteLater);
+    connect(trial, &QThread::finished, this, [this, fault] {
+        CommandTest->setEnabled(true);
+        unsetCursor();
+        say(fault->isEmpty() ? SharedDatabasePanelTexts::testPassed() : *fault, !fault->isEmpty());
+    });
+    trial->start();
 }
 
 void SharedDatabasePanel::onSaveClick()

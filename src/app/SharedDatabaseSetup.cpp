@@ -3,41 +3,19 @@
 #include "PostgresStore.h"
 #include "SeatSettings.h"
 
-#include <QByteArray>
+#include <QUrl>
 
 namespace {
 
-// Gives libpq a password for what runs while it lives (the store's own connection reads it
-// from the environment, as from ~/.pgpass), and puts back what was there before.
-class PasswordForNow
+// The address with a password for one connection: in memory only, for libpq to send. The
+// store's messages never repeat it.
+QString withPassword(const QString& uri, const QString& password)
 {
-public:
-    explicit PasswordForNow(const QString& password)
-        : m_had(qEnvironmentVariableIsSet(name))
-        , m_before(qgetenv(name))
-        , m_set(!password.isEmpty())
-    {
-        if (m_set)
-            qputenv(name, password.toUtf8());
-    }
-    ~PasswordForNow()
-    {
-        if (!m_set)
-            return;
-        if (m_had)
-            qputenv(name, m_before);
-        else
-            qunsetenv(name);
-    }
-    PasswordForNow(const PasswordForNow&) = delete;
-    PasswordForNow& operator=(const PasswordForNow&) = delete;
-
-private:
-    static constexpr const char* name = "PGPASSWORD";
-    bool m_had;
-    QByteArray m_before;
-    bool m_set;
-};
+    if (password.isEmpty())
+        return uri;
+    return uri + (uri.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?'))
+           + QStringLiteral("password=") + QString::fromLatin1(QUrl::toPercentEncoding(password));
+}
 
 } // namespace
 
@@ -65,8 +43,7 @@ QString SharedDatabaseSetup::test(const SharedDatabaseAddress& address,
         return missing;
     // The same check a start on this database makes: the login, the server's version and the
     // tables.
-    const PasswordForNow given(password);
-    PostgresStore server(address.uri(), m_seat);
+    PostgresStore server(withPassword(address.uri(), password), m_seat);
     return server.prepare();
 }
 

@@ -87,6 +87,8 @@ private slots:
         page->TextUser->setText(QStringLiteral("reception"));
         page->TextPassword->setText(QStringLiteral("secret-word-4711"));
         page->CheckTls->setChecked(true);
+        if (qEnvironmentVariableIsSet("KORV_GRAB"))
+            page->grab().save(qEnvironmentVariable("KORV_GRAB") + "/shared-database-page.png");
         page->CommandSave->click();
         QCOMPARE(folder.services().messageTexts().last(),
                  QStringLiteral("نشاني پايگاه داده مشترک ذخيره شد. از اجراي بعدي، برنامه با آن کار مي کند."));
@@ -108,6 +110,36 @@ private slots:
         QVERIFY(page->TextPassword->text().isEmpty());
         page->CommandFiles->click();
         QVERIFY(SeatSettings().connection().isEmpty());
+        page->close();
+        main->setExitMode(Frm1::ExitMode::Silent);
+        main->close();
+    }
+
+    // The trial runs beside the page: the click returns at once with the button disabled,
+    // and what the trial found is said when it ends.
+    void thePageStaysResponsiveDuringATrial()
+    {
+        TestProgramFolder folder;
+        QVERIFY(folder.isValid());
+        QPointer<Frm1> main;
+        QVERIFY(showMainWindow(folder, main));
+        main->Command9->click();
+        main->Frame8->Command70->click();
+        auto* page = main->findChild<SharedDatabasePanel*>();
+        QVERIFY(page);
+        // A port no server listens on: the connection is refused.
+        page->TextServer->setText(QStringLiteral("127.0.0.1"));
+        page->TextPort->setText(QStringLiteral("1"));
+        page->TextDatabase->setText(QStringLiteral("korvelind"));
+        page->TextUser->setText(QStringLiteral("reception"));
+        folder.services().clear();
+        page->CommandTest->click();
+        QVERIFY(!page->CommandTest->isEnabled());
+        QVERIFY(folder.services().messageTexts().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(folder.services().messageTexts().size(), 1, 10000);
+        QVERIFY2(folder.services().messageTexts().first().startsWith(QStringLiteral("به ")),
+                 qPrintable(folder.services().messageTexts().first()));
+        QVERIFY(page->CommandTest->isEnabled());
         page->close();
         main->setExitMode(Frm1::ExitMode::Silent);
         main->close();
