@@ -4,31 +4,19 @@
 // definitions stand in for the libcurl calls the HTTP layer makes; the first one loads
 // libcurl and each forwards to libcurl's own function. Linked into the executable itself,
 // they take the place of libcurl at link time (which then drops libcurl as not needed).
+#include "LibraryOnDemand.h"
+
 #include <curl/curl.h>
 
 #include <cstdarg>
-#include <dlfcn.h>
-#include <mutex>
 
 #undef curl_easy_setopt
 
 namespace {
 
-struct Curl
+const LibraryOnDemand& curl()
 {
-    void* library = nullptr;
-    template <typename F>
-    F get(const char* name) const
-    {
-        return library ? reinterpret_cast<F>(dlsym(library, name)) : nullptr;
-    }
-};
-
-const Curl& curl()
-{
-    static Curl loaded;
-    static std::once_flag once;
-    std::call_once(once, [] { loaded.library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL); });
+    static const LibraryOnDemand loaded("libcurl.so.4"); // thread-safe: a function's static
     return loaded;
 }
 

@@ -5,28 +5,15 @@
 // itself, they take the place of libpq at link time (which then drops libpq as not needed).
 // A libpq call added to the program needs its line here, or libpq is loaded at start again
 // (`readelf -d Korvelind` then lists it as NEEDED).
-#include <libpq-fe.h>
+#include "LibraryOnDemand.h"
 
-#include <dlfcn.h>
-#include <mutex>
+#include <libpq-fe.h>
 
 namespace {
 
-struct Libpq
+const LibraryOnDemand& libpq()
 {
-    void* library = nullptr;
-    template <typename F>
-    F get(const char* name) const
-    {
-        return library ? reinterpret_cast<F>(dlsym(library, name)) : nullptr;
-    }
-};
-
-const Libpq& libpq()
-{
-    static Libpq loaded;
-    static std::once_flag once;
-    std::call_once(once, [] { loaded.library = dlopen("libpq.so.5", RTLD_NOW | RTLD_LOCAL); });
+    static const LibraryOnDemand loaded("libpq.so.5"); // thread-safe: a function's static
     return loaded;
 }
 

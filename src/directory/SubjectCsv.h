@@ -15,7 +15,7 @@ class AppContext;
 // programs open: UTF-8 with a byte-order mark, comma separated, every field quoted (quotes,
 // commas and line breaks inside a field survive), records ended by CR LF, a header row, then
 // one row per subject: code, names, particulars, group, date, time, the six scores and the
-// 31 answers, in stored order.
+// answers, in stored order.
 //
 // Rows are read and written one at a time, never collected. The file is published whole
 // (PublishedFile), so a failed export leaves the target as it was and no partial file behind;
