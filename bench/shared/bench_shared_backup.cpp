@@ -3,8 +3,8 @@
 // file, which is checked, copied next to the target, flushed and renamed into place), against
 // `pg_dump -Fc` of the same tables to a file, interleaved round by round (goal: within 2 times
 // pg_dump). To show where the backup's time goes, the snapshot into a file alone
-// (PostgresStore::writeMainDatabase) and the reading of its rows alone (nothing written) are
-// timed as well.
+// (PostgresStore::writeMainDatabase), the reading of its rows alone (nothing written; also
+// through COPY) and the server's own time for its query are measured as well.
 //
 //   bench_shared_backup [rounds] [subjects]     (default 5 rounds, 100000 subjects)
 #include "AppContext.h"
@@ -55,10 +55,9 @@ bool pgDump(const QString& uri, const QString& file)
     return true;
 }
 
-// The rows the snapshot reads (every subject with its answers, in the order of registration),
-// read in libpq's single-row mode as the snapshot reads them, and dropped: the server's part
-// of the backup. Returns the rows read.
-int readSnapshotRows(const QString& uri)
+// The query the snapshot reads its rows with: every subject with its answers, in the order of
+// registration.
+QByteArray snapshotQuery()
 {
     using namespace StoredNames;
     QStringList selected;
@@ -67,17 +66,39 @@ int readSnapshotRows(const QString& uri)
     selected << QStringLiteral("s.") + Database::quoted(code);
     for (const QString& field : answerFields())
         selected << QStringLiteral("a.") + Database::quoted(field);
-    const QByteArray sql =
-        QStringLiteral("SELECT %1 FROM %2 AS s LEFT JOIN %3 AS a ON lower(a.%4) = lower(s.%4) "
-                       "ORDER BY s.%5")
-            .arg(selected.join(QStringLiteral(", ")), Database::quoted(subjects),
-                 Database::quoted(answers), Database::quoted(code),
-                 Database::quoted(QStringLiteral("Position")))
-            .toUtf8();
+    return QStringLiteral("SELECT %1 FROM %2 AS s LEFT JOIN %3 AS a ON lower(a.%4) = lower(s.%4) "
+                          "ORDER BY s.%5")
+        .arg(selected.join(QStringLiteral(", ")), Database::quoted(subjects),
+             Database::quoted(answers), Database::quoted(code),
+             Database::quoted(QStringLiteral("Position")))
+        .toUtf8();
+}
+
+// The snapshot's rows read on a connection of their own and dropped, in libpq's single-row
+// mode as the snapshot reads them, or (copy) through COPY ... TO STDOUT as the export reads
+// its rows. Returns the rows read.
+int readSnapshotRows(const QString& uri, bool copy)
+{
     PGconn* conn = PQconnectdb(uri.toUtf8().constData());
     int rows = -1;
-    if (PQstatus(conn) == CONNECTION_OK && PQsendQuery(conn, sql.constData())
-        && PQsetSingleRowMode(conn)) {
+    if (PQstatus(conn) != CONNECTION_OK) {
+        PQfinish(conn);
+        return rows;
+    }
+    if (copy) {
+        PGresult* started = PQexec(conn, "COPY (" + snapshotQuery() + ") TO STDOUT");
+        if (PQresultStatus(started) == PGRES_COPY_OUT) {
+            rows = 0;
+            char* line = nullptr;
+            while (PQgetCopyData(conn, &line, 0) > 0) {
+                ++rows;
+                PQfreemem(line);
+            }
+            while (PGresult* end = PQgetResult(conn))
+                PQclear(end);
+        }
+        PQclear(started);
+    } else if (PQsendQuery(conn, snapshotQuery().constData()) && PQsetSingleRowMode(conn)) {
         rows = 0;
         while (PGresult* result = PQgetResult(conn)) {
             if (PQresultStatus(result) == PGRES_SINGLE_TUPLE) {
@@ -90,6 +111,25 @@ int readSnapshotRows(const QString& uri)
     }
     PQfinish(conn);
     return rows;
+}
+
+// The server's own time for the snapshot's query (EXPLAIN ANALYZE, without timing each node),
+// and its plan's sort method, on a line.
+QString serverTime(const BenchDatabase& database)
+{
+    PGconn* conn = PQconnectdb(database.uri().toUtf8().constData());
+    QStringList found;
+    PGresult* plan = PQexec(conn, "EXPLAIN (ANALYZE, TIMING OFF) " + snapshotQuery());
+    for (int row = 0; row < PQntuples(plan); ++row) {
+        QString line = QString::fromUtf8(PQgetvalue(plan, row, 0));
+        line = line.left(line.indexOf(QLatin1String("  (cost"))).remove(QLatin1String("->")).trimmed();
+        if (line.startsWith(QLatin1String("Execution Time")) || line.startsWith(QLatin1String("Sort Method"))
+            || line.contains(QLatin1String("Join")))
+            found << line;
+    }
+    PQclear(plan);
+    PQfinish(conn);
+    return found.join(QStringLiteral("; "));
 }
 
 // The subjects (with an answer row) in a backup file.
@@ -140,8 +180,9 @@ int main(int argc, char** argv)
     const QString snapshot = folder.dir.filePath(QStringLiteral("snapshot.mdb"));
     const QString theirs = folder.dir.filePath(QStringLiteral("pg_dump.custom"));
 
-    std::vector<double> backupTimes, dumpTimes, snapshotTimes, readTimes, ratios;
+    std::vector<double> backupTimes, dumpTimes, snapshotTimes, readTimes, copyTimes, ratios;
     int readRows = 0;
+    int copiedRows = 0;
     // Round -1 warms the server's pages and the programs' files; it is not counted.
     for (int round = -1; round < rounds; ++round) {
         QFile::remove(ours);
@@ -169,10 +210,15 @@ int main(int argc, char** argv)
         const double snapshotMs = msSince(timer);
 
         timer.start();
-        readRows = readSnapshotRows(database.uri());
+        readRows = readSnapshotRows(database.uri(), false);
         const double readMs = msSince(timer);
+
+        timer.start();
+        copiedRows = readSnapshotRows(database.uri(), true);
+        const double copyMs = msSince(timer);
         if (round >= 0) {
             readTimes.push_back(readMs);
+            copyTimes.push_back(copyMs);
             backupTimes.push_back(backupMs);
             dumpTimes.push_back(dumpMs);
             snapshotTimes.push_back(snapshotMs);
@@ -188,6 +234,9 @@ int main(int argc, char** argv)
     std::printf("    and of that the server's rows read alone (libpq, single-row mode, a "
                 "connection of its own) %.0f ms (%d rows)\n",
                 median(readTimes), readRows);
+    std::printf("    the same rows through COPY ... TO STDOUT instead %.0f ms (%d rows)\n",
+                median(copyTimes), copiedRows);
+    std::printf("    the server's query alone: %s\n", qPrintable(serverTime(database)));
     std::printf("  pg_dump -Fc                 %7.0f ms (%lld bytes)\n", median(dumpTimes),
                 QFileInfo(theirs).size());
     std::printf("  ratio per round:");
