@@ -174,5 +174,20 @@ int main(int argc, char* argv[])
                 median(shared) / median(floor));
     std::printf("shared / files %.2f (goal <= 1.20) %s, %d runs each, interleaved\n", ratio,
                 ratio <= 1.2 ? "MET" : "NOT MET", runs);
+
+    // What the shared start's thread does meanwhile, timed here on fresh connections (libpq
+    // is loaded in this process already; in the program the thread also loads it).
+    std::vector<double> checks;
+    for (int i = 0; i < 11; ++i) {
+        BenchStore seat(database.uri());
+        QElapsedTimer timer;
+        timer.start();
+        if (!seat.store.prepare().isEmpty())
+            return 1;
+        checks.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::printf("the shared start's check on its thread (connection, password exchange, "
+                "prepare): median %.1f ms\n",
+                median(checks));
     return 0;
 }
