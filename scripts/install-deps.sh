@@ -7,8 +7,9 @@ packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlit
           libsqlite3-dev python3
           # the shared database: libpq for the program, a throw-away server for the tests
           libpq-dev postgresql dbus-daemon libxdamage-dev libxfixes-dev libfontconfig-dev
-          # the journey suite: a window manager, the accessibility bus, keys and mouse, pictures
-          openbox at-spi2-core dbus dbus-x11 python3-pyatspi gir1.2-atspi-2.0
+          # the journey suite: a window manager, the accessibility bus, keys and mouse, pictures,
+          # and reading what the seats stored in the shared database
+          openbox at-spi2-core dbus dbus-x11 python3-pyatspi gir1.2-atspi-2.0 python3-psycopg2
           xdotool x11-utils imagemagick
           # the order of the calls that publish a file, seen from outside
           strace

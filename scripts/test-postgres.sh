@@ -3,6 +3,8 @@
 #   test-postgres.sh start FOLDER   makes a cluster in FOLDER, starts it on 127.0.0.1 and a free
 #                                   port (socket in FOLDER) and prints the URI of its superuser
 #   test-postgres.sh restart FOLDER stops it (ending every session) and starts it again
+#   test-postgres.sh pause FOLDER   stops it (ending every session), keeping its data
+#   test-postgres.sh resume FOLDER  starts a paused server again on the same port
 #   test-postgres.sh stop FOLDER    stops it at once and removes FOLDER
 # The server refuses to run as root: as root it runs as the system user korvtest (made when
 # missing), otherwise as the calling user. As root it also gets a tablespace korv_small on a
@@ -33,6 +35,11 @@ as_server_user() {
   fi
 }
 
+start_server() {
+  as_server_user "$bindir/pg_ctl" --pgdata="$folder/data" --log="$folder/server.log" --wait \
+    --options="$(cat "$folder/options")" start >/dev/null || { cat "$folder/server.log" >&2; exit 1; }
+}
+
 case "$command" in
 start)
   mkdir -p "$folder"
@@ -52,9 +59,9 @@ start)
     --auth-host=scram-sha-256 --auth-local=trust --encoding=UTF8 --locale=C.UTF-8 >"$folder/initdb.log" 2>&1 ||
     { cat "$folder/initdb.log" >&2; exit 1; }
   # Thrown away afterwards: nothing is flushed to disk.
-  as_server_user "$bindir/pg_ctl" --pgdata="$folder/data" --log="$folder/server.log" --wait \
-    --options="-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$folder -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
-    start >/dev/null || { cat "$folder/server.log" >&2; exit 1; }
+  echo "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$folder -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" >"$folder/options"
+  start_server
+
   uri="postgresql://korv:$password@127.0.0.1:$port/postgres"
   if [ "$(id -u)" = 0 ] && mkdir "$folder/small" &&
      mount -t tmpfs -o size=2m,mode=700,uid="$(id -u korvtest)" tmpfs "$folder/small"; then
@@ -67,6 +74,12 @@ restart)
   as_server_user "$bindir/pg_ctl" --pgdata="$folder/data" --log="$folder/server.log" --wait \
     --mode=fast restart >/dev/null
   ;;
+pause)
+  as_server_user "$bindir/pg_ctl" --pgdata="$folder/data" --wait --mode=fast stop >/dev/null
+  ;;
+resume)
+  start_server
+  ;;
 stop)
   if [ -d "$folder/data" ]; then
     as_server_user "$bindir/pg_ctl" --pgdata="$folder/data" --mode=immediate stop >/dev/null 2>&1 || true
@@ -77,7 +90,7 @@ stop)
   rm -rf "$folder"
   ;;
 *)
-  echo "usage: $0 start|restart|stop FOLDER" >&2
+  echo "usage: $0 start|restart|pause|resume|stop FOLDER" >&2
   exit 2
   ;;
 esac

@@ -11,7 +11,7 @@ import unicodedata
 
 import desktop as d
 import journey_leaving as leaving
-from program import Program, check_owner_only, databases, main_database, rows
+from program import Program, check_owner_only, databases, main_database, rows, shared_database
 
 SUBJECTS = [
     # code, first name, last name, age, sex, marital status, education, group
@@ -59,12 +59,18 @@ def choose(program, window, combo, entry):
                lambda: d.find(combo, "list item", entry) is None)
 
 
-def register(program, subject):
-    code, first, last, age, sex, marital, education, group = subject
+def open_registration(program):
+    """Opens the registration panel; returns the window that shows it and its code box."""
     program.press("push button", "ثبت نام آزمودني")
-    window, code_box = program.window_with("text", " :کد")
-    panel = window
-    if d.text_of(code_box) != code:
+    return program.window_with("text", " :کد")
+
+
+def fill_registration(program, panel, subject, with_code=True):
+    """Fills the panel in with a subject's particulars; its code too, unless the code the
+    panel proposed is kept (with_code false)."""
+    code, first, last, age, sex, marital, education, group = subject
+    code_box = d.find(panel, "text", " :کد")
+    if with_code and d.text_of(code_box) != code:
         d.set_text(code_box, code)
     for caption, value in ((" :نام", first), (" :نام خانوادگي", last), (" :سن", age),
                            (" :تحصيلات", education)):
@@ -72,6 +78,12 @@ def register(program, subject):
     for caption, value in ((" :جنس", sex), (" :تاهل", marital), (" :گروه", group)):
         combo = d.wait_for("the list box " + caption, lambda: d.labelled(panel, caption))
         choose(program, panel, combo, value)
+
+
+def register(program, subject):
+    code = subject[0]
+    panel, _ = open_registration(program)
+    fill_registration(program, panel, subject)
     d.press(d.find(panel, "push button", "ذخيره"))
     database = main_database(program.data)
     d.wait_for("subject %s stored" % code,
@@ -86,7 +98,8 @@ def enter_code(program, code):
     program.answer(box)
 
 
-def take_test(program, code):
+def start_test(program, code):
+    """Opens the test window for a subject and starts the test; returns the window."""
     program.press("push button", "اجراي تست")
     enter_code(program, code)
     window, start = program.window_with("push button", "شروع")
@@ -98,12 +111,23 @@ def take_test(program, code):
     d.check(any(wx <= d.extents(label)[0] and d.extents(label)[0] + d.extents(label)[2]
                 <= wx + ww for label in shown), "the question's label is not shown at opening")
     d.press(start)
+    return window
+
+
+def choose_answer(window, item):
+    """Waits for the item on screen and chooses its step through the screen reader's action;
+    returns the option chosen."""
+    d.wait_for("item %d" % item, lambda: d.find(window, None, str(item)) is not None)
+    option = d.find(window, "radio button", OPTIONS[option_for(item) - 1])
+    d.do_named_action(option, "Toggle")
+    d.wait_for("option of item %d checked" % item, lambda: d.is_checked(option))
+    return option
+
+
+def take_test(program, code):
+    window = start_test(program, code)
     for item in range(1, 32):
-        d.wait_for("item %d" % item,
-                   lambda: d.find(window, None, str(item)) is not None)
-        option = d.find(window, "radio button", OPTIONS[option_for(item) - 1])
-        d.do_named_action(option, "Toggle")
-        d.wait_for("option of item %d checked" % item, lambda: d.is_checked(option))
+        choose_answer(window, item)
         if item < 31:
             d.press(d.find(window, "push button", "بعدي"))
     d.press(d.find(window, "push button", "ذخيره و خروج"))
@@ -299,13 +323,11 @@ def run(context):
     subjects = rows(database, "SELECT Code, FName, LName, Sen, Jens, Taahol, Tahsil, \"Group\""
                               " FROM IDE")
     d.check(subjects == [SUBJECTS[0]], "IDE holds %r" % (subjects,))
-    answers = rows(database, "SELECT * FROM Answer")
+    answers = rows(database, "SELECT %s FROM Answer" % ", ".join('"%d"' % i for i in range(1, 32)))
     d.check(len(answers) == 1, "Answer holds %d rows" % len(answers))
-    columns = [c[1] for c in rows(database, "PRAGMA table_info(Answer)")]
-    row = dict(zip((c.lower() for c in columns), answers[0]))
-    for item in range(1, 32):
-        d.check(str(row[str(item)]) == str(keyed(item)),
-                "item %d stored %r, not %d" % (item, row[str(item)], keyed(item)))
+    for item, stored in zip(range(1, 32), answers[0]):
+        d.check(str(stored) == str(keyed(item)),
+                "item %d stored %r, not %d" % (item, stored, keyed(item)))
     scores = expected_scores()
     stored = rows(database, "SELECT " + ", ".join(f for f, _ in SCORES) + " FROM IDE")[0]
     for (field, _), value in zip(SCORES, stored):
@@ -320,7 +342,9 @@ def run(context):
         listed = exported.read()
     d.check(SUBJECTS[1][2] in listed, "the CSV does not list the subject shown:\n" + listed)
     # Made under the desktop's creation mode, each is its owner's alone.
-    check_owner_only(os.path.dirname(database), *databases(context.data), pdf, table_pdf,
-                     csv)
+    made = [pdf, table_pdf, csv]
+    if not shared_database():
+        made += [os.path.dirname(database), *databases(context.data)]
+    check_owner_only(*made)
     context.facts["kept"] = SUBJECTS[0]
     context.facts["scores"] = scores

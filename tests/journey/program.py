@@ -1,6 +1,7 @@
 """One running program of the folder under test, seen from outside: its process, its
 accessible windows and its files."""
 import os
+import re
 import sqlite3
 import subprocess
 import time
@@ -137,7 +138,40 @@ class Program:
             os.kill(self.pid, 9)
 
 
+# Where the checks read what the programs stored: the database files a check names, or, while
+# a journey runs on a shared database, that database (a connection string of its superuser).
+_shared_database = None
+
+# The stored names written with capitals, which PostgreSQL keeps only when quoted.
+_CAPITALISED = re.compile(r'(?<![\w"])(IDE|Answer|QU|Theme|Test|Code|FName|LName|Sen|Jens|'
+                          r'Taahol|Tahsil|Date|Time|Group|TH|Name|Adress|ID|QUs|'
+                          r'Establishment_Logo)(?![\w"])')
+
+
+def use_shared_database(uri):
+    """From now on the checks read the shared database at uri (None: the files again)."""
+    global _shared_database
+    _shared_database = uri
+
+
+def shared_database():
+    return _shared_database
+
+
 def rows(database, sql, args=()):
+    """The rows of a query on the database file named, or on the shared database while one is
+    in use (the same query, its names quoted and its parameters marked as psycopg2 marks
+    them)."""
+    if _shared_database:
+        import psycopg2
+        connection = psycopg2.connect(_shared_database)
+        try:
+            with connection.cursor() as cursor:
+                cursor.execute(_CAPITALISED.sub(r'"\1"', sql).replace("?", "%s"), args)
+                return [tuple(bytes(v) if isinstance(v, memoryview) else v for v in row)
+                        for row in cursor.fetchall()]
+        finally:
+            connection.close()
     connection = sqlite3.connect("file:%s?mode=ro" % database, uri=True)
     try:
         return connection.execute(sql, args).fetchall()

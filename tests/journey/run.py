@@ -23,7 +23,7 @@ sys.path.insert(0, HERE)
 
 # Journeys in the order they build on each other's files.
 JOURNEYS = ["first_day", "leaving", "theme", "restore", "refused_answers", "logo", "update",
-            "second_copy", "read_only"]
+            "second_copy", "read_only", "first_day_shared", "two_seats"]
 
 
 def main():
@@ -46,6 +46,7 @@ def main():
 
     import desktop as d
     import program
+    import shared_server
     if not d.have_tools():
         print("journeys need Xvfb, openbox, xdotool and xprop (scripts/install-deps.sh)")
         return 1
@@ -95,6 +96,7 @@ def main():
                 running.stop()
             program.started.clear()
     finally:
+        shared_server.stop()
         display.close()
     if failures == 0:
         shutil.rmtree(work, ignore_errors=True)
