@@ -62,8 +62,6 @@ KORV_PQ(PGresult*, PQexecParams,
         (PGconn * conn, const char* command, int count, const Oid* types,
          const char* const* values, const int* lengths, const int* formats, int resultFormat),
         (conn, command, count, types, values, lengths, formats, resultFormat), nullptr)
-KORV_PQ(int, PQsendQuery, (PGconn * conn, const char* query), (conn, query), 0)
-KORV_PQ(int, PQsetSingleRowMode, (PGconn * conn), (conn), 0)
 KORV_PQ(int, PQconsumeInput, (PGconn * conn), (conn), 0)
 KORV_PQ(PGresult*, PQgetResult, (PGconn * conn), (conn), nullptr)
 KORV_PQ_VOID(PQclear, (PGresult * result), (result))

@@ -4,9 +4,11 @@
 
 #include "Database.h"
 #include "DatabaseFiles.h"
+#include "PostgresBatches.h"
 #include "PostgresSchema.h"
 #include "SharedDatabaseTexts.h"
 #include "SqliteFile.h"
+#include "SqliteStatement.h"
 #include "StoredNames.h"
 
 #include <libpq-fe.h>
@@ -62,23 +64,63 @@ private:
     int m_rc = SQLITE_OK;
 };
 
-// Runs a query in libpq's single-row mode and hands over each row; empty text or the reason.
-QString eachRow(PGconn* conn, const QString& sql, const std::function<bool(PGresult*)>& row)
+// Runs a query and hands over each row, reading the next batch while the rows of the last
+// one are handed over; empty text or the reason.
+QString eachRow(PGconn* conn, const QString& sql, const std::function<bool(PGresult*, int)>& row)
 {
-    if (!PQsendQuery(conn, sql.toUtf8().constData()) || !PQsetSingleRowMode(conn))
-        return QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-    QString fault;
+    PostgresBatches batches(conn, sql);
     bool wanted = true;
-    while (PGresult* result = PQgetResult(conn)) {
-        const ExecStatusType status = PQresultStatus(result);
-        if (status == PGRES_SINGLE_TUPLE && wanted)
-            wanted = row(result);
-        else if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && fault.isEmpty())
-            fault = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
-        PQclear(result);
+    while (PGresult* batch = batches.next()) {
+        for (int index = 0; index < PQntuples(batch) && wanted; ++index)
+            wanted = row(batch, index);
+        PQclear(batch);
+        if (!wanted)
+            break;
     }
-    return fault;
+    batches.stop();
+    return batches.fault();
 }
+
+// The subjects' and answers' indexes of the new file, put aside while the rows go in and made
+// again afterwards: one pass over 100,000 rows each instead of an index search per row.
+class IndexesAside
+{
+public:
+    explicit IndexesAside(sqlite3* db) : m_db(db)
+    {
+        SqliteStatement found(db, "SELECT name, sql FROM sqlite_master WHERE type = 'index' "
+                                  "AND sql IS NOT NULL AND tbl_name IN (?, ?)");
+        found.bind(1, StoredNames::subjects);
+        found.bind(2, StoredNames::answers);
+        while (found.next()) {
+            m_names << found.text(0);
+            m_statements << found.text(1);
+        }
+        m_rc = found.failed() ? found.resultCode() : SQLITE_OK;
+        for (const QString& index : std::as_const(m_names))
+            if (m_rc == SQLITE_OK)
+                m_rc = exec(QStringLiteral("DROP INDEX %1").arg(quoted(index)));
+    }
+    // Makes them again; SQLite's result code.
+    int restore()
+    {
+        for (const QString& statement : std::as_const(m_statements))
+            if (m_rc == SQLITE_OK)
+                m_rc = exec(statement);
+        return m_rc;
+    }
+    int resultCode() const { return m_rc; }
+
+private:
+    int exec(const QString& sql)
+    {
+        return sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    }
+    sqlite3* m_db;
+    QStringList m_names;
+    QStringList m_statements;
+    int m_rc = SQLITE_OK;
+};
 
 QString sqliteFault(sqlite3* db, int rc)
 {
@@ -106,11 +148,17 @@ QString PostgresStore::writeMainDatabase(const QString& path, const std::functio
     int rc = sqlite3_exec(db, "BEGIN; DELETE FROM QU; DELETE FROM Theme;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         return sqliteFault(db, rc);
+    IndexesAside indexes(db);
+    if (indexes.resultCode() != SQLITE_OK)
+        return sqliteFault(db, indexes.resultCode());
 
     // Every read below sees the server as it was when the first one began.
     // The copy may take longer than a statement is otherwise allowed.
+    // The subjects in registration order are sorted in memory, not on the server's disk, and
+    // the cursors are planned for reading every row, not the first few.
     if (const StoreError begun = runScript(QStringLiteral(
-            "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY; SET LOCAL statement_timeout = 0"));
+            "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY; SET LOCAL statement_timeout = 0; "
+            "SET LOCAL work_mem = '64MB'; SET LOCAL cursor_tuple_fraction = 1.0"));
         begun.failed())
         return SharedDatabaseTexts::notSnapshotted() + QLatin1Char('\n') + begun.reason;
 
@@ -133,9 +181,9 @@ QString PostgresStore::writeMainDatabase(const QString& path, const std::functio
                        "ORDER BY s.%5")
             .arg(selected.join(QStringLiteral(", ")), quoted(names::subjects), quoted(names::answers),
                  quoted(names::code), quoted(PostgresSchema::position)),
-        [&](PGresult* result) {
-            if (!subjectRow.row(result, 0, 0, int(particularsAndScores.size()))
-                || !answerRow.row(result, 0, int(particularsAndScores.size()),
+        [&](PGresult* result, int index) {
+            if (!subjectRow.row(result, index, 0, int(particularsAndScores.size()))
+                || !answerRow.row(result, index, int(particularsAndScores.size()),
                                   int(answerColumns.size())))
                 return false;
             ++rows;
@@ -148,7 +196,7 @@ QString PostgresStore::writeMainDatabase(const QString& path, const std::functio
         readFault = eachRow(conn,
                             QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY length(%1), %1")
                                 .arg(quoted(names::wordingItem), quoted(names::wordingText), quoted(names::wordings)),
-                            [&](PGresult* result) { return wordingRow.row(result, 0, 0, 2); });
+                            [&](PGresult* result, int index) { return wordingRow.row(result, index, 0, 2); });
         if (wordingRow.resultCode() != SQLITE_OK)
             rc = wordingRow.resultCode();
     }
@@ -158,7 +206,7 @@ QString PostgresStore::writeMainDatabase(const QString& path, const std::functio
                             QStringLiteral("SELECT %1, %2, %3 FROM %4 LIMIT 1")
                                 .arg(quoted(names::theme), quoted(names::clinicName), quoted(names::clinicAddress),
                                      quoted(names::clinic)),
-                            [&](PGresult* result) { return clinicRow.row(result, 0, 0, 3); });
+                            [&](PGresult* result, int index) { return clinicRow.row(result, index, 0, 3); });
         if (clinicRow.resultCode() != SQLITE_OK)
             rc = clinicRow.resultCode();
     }
@@ -170,6 +218,9 @@ QString PostgresStore::writeMainDatabase(const QString& path, const std::functio
         return sqliteFault(db, rc);
     if (!readFault.isEmpty())
         return SharedDatabaseTexts::notSnapshotted() + QLatin1Char('\n') + cleaned(readFault);
+    rc = indexes.restore();
+    if (rc != SQLITE_OK)
+        return sqliteFault(db, rc);
     rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     return rc == SQLITE_OK ? QString() : sqliteFault(db, rc);
 }
