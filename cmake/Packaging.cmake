@@ -77,11 +77,11 @@ set(CPACK_DEBIAN_PACKAGE_VERSION ${KORVELIND_PACKAGE_VERSION})
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Beyond the libraries the binaries link: libcurl is loaded on the first HTTP call, Qt's
-# SQLite driver as a plugin; the fonts the font set names; Qt's Persian translations;
+# Beyond the libraries the binaries link: libcurl is loaded on the first HTTP call, libpq on
+# the first connection to a shared database, Qt's SQLite driver as a plugin; the fonts the font set names; Qt's Persian translations;
 # xdg-open for links, documents and a downloaded package.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libcurl4, libqt6sql6-sqlite, fonts-farsiweb, fonts-noto-core, fonts-dejavu-core, fonts-urw-base35, qt6-translations-l10n, xdg-utils")
+    "libcurl4, libpq5, libqt6sql6-sqlite, fonts-farsiweb, fonts-noto-core, fonts-dejavu-core, fonts-urw-base35, qt6-translations-l10n, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "pkexec")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
