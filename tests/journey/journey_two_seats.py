@@ -8,7 +8,8 @@ configuration and data folders, side by side on one display:
 - the server stops during a test: within 10 s the testing seat says so, the answer stays on
   screen and is stored when the operator tries again once the server is back;
 - a subject deleted on one seat while the other tests it: the testing seat says so and
-  nothing of the subject is left behind."""
+  nothing of the subject is left behind;
+- a second Korvelind of a seat that runs one is refused, while the other seat runs on."""
 import os
 import subprocess
 import time
@@ -17,6 +18,7 @@ import desktop as d
 import journey_first_day as first_day
 import journey_first_day_shared as shared
 import journey_leaving as leaving
+import journey_second_copy as second_copy
 import shared_server
 from program import Program, rows, use_shared_database
 
@@ -179,6 +181,8 @@ def run(context):
     try:
         reception = start_seat(context, "reception", database, "reception")
         testing = start_seat(context, "testing-room", database, "testing_room")
+        # One Korvelind per seat, not one per database: the seat's own lock refuses a second.
+        second_copy.refused(context.folder, reception)
         same_proposal_on_both_seats(reception, testing)
 
         first_day.name_the_clinic(reception.program)
