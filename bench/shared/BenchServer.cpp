@@ -88,6 +88,13 @@ BenchServer::~BenchServer()
         QProcess::execute(QStringLiteral("bash"), {script(), QStringLiteral("stop"), m_folder});
 }
 
+bool BenchServer::ready() const
+{
+    if (!m_error.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(m_error));
+    return m_error.isEmpty();
+}
+
 QString BenchServer::uri(const QString& database) const
 {
     QUrl url(m_uri);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppContext.h"
+#include "BenchSubjects.h"
 #include "PostgresStore.h"
 #include "SeatSettings.h"
 
@@ -23,6 +25,8 @@ public:
 
     // Empty when the server answers, else why not.
     QString error() const { return m_error; }
+    // True when the server answers; else says why on the standard error.
+    bool ready() const;
     // The superuser's URI with another database in it.
     QString uri(const QString& database) const;
 
@@ -60,6 +64,19 @@ private:
     const BenchServer& m_server;
     QString m_name;
     QString m_error;
+};
+
+// A program folder whose store is the shared database, as a seat that works on it has.
+struct SharedFolder
+{
+    explicit SharedFolder(const QString& uri)
+        : seat(folder.dir.filePath(QStringLiteral("seat.conf")))
+    {
+        folder.context.setStore(std::make_unique<PostgresStore>(uri, seat));
+    }
+    BenchSubjects::Folder folder;
+    SeatSettings seat;
+    AppContext& context() { return folder.context; }
 };
 
 // A store on a database, as the program makes it for a seat, with a seat settings file of its

@@ -159,10 +159,8 @@ int main(int argc, char** argv)
     if (!BenchPsql::available())
         return 1;
     BenchServer server;
-    if (!server.error().isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(server.error()));
+    if (!server.ready())
         return 1;
-    }
     BenchDatabase database(server, QStringLiteral("backup"));
     if (!database.fill(subjects)) {
         std::fprintf(stderr, "%s\n", qPrintable(database.error()));

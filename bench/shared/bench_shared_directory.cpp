@@ -52,19 +52,6 @@ size_t heapInUse()
     return info.uordblks + info.hblkhd;
 }
 
-// A program folder whose store is the shared database, as a seat that works on it has.
-struct SharedFolder
-{
-    explicit SharedFolder(const QString& uri)
-        : seat(folder.dir.filePath(QStringLiteral("seat.conf")))
-    {
-        folder.context.setStore(std::make_unique<PostgresStore>(uri, seat));
-    }
-    BenchSubjects::Folder folder;
-    SeatSettings seat;
-    AppContext& context() { return folder.context; }
-};
-
 // Every row through the store, as the list reads them while a view asks for more.
 int pageThrough(Store& store)
 {
@@ -155,10 +142,8 @@ int main(int argc, char** argv)
     if (!BenchPsql::available())
         return 1;
     BenchServer server;
-    if (!server.error().isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(server.error()));
+    if (!server.ready())
         return 1;
-    }
     int listRows = 0, windowRows = 0, psqlRows = 0;
     std::vector<double> ms;
     {

@@ -62,18 +62,6 @@ qint64 lineCount(const QString& path)
     return file.readAll().count('\n');
 }
 
-// A program folder whose store is the shared database, as a seat that works on it has.
-struct SharedFolder
-{
-    explicit SharedFolder(const QString& uri)
-        : seat(folder.dir.filePath(QStringLiteral("seat.conf")))
-    {
-        folder.context.setStore(std::make_unique<PostgresStore>(uri, seat));
-    }
-    BenchSubjects::Folder folder;
-    SeatSettings seat;
-};
-
 // In a fresh process: export every subject of the database and print the peak resident size,
 // how much it rose over the export and the rows written.
 int peakChild(const QString& uri, const QString& out)
@@ -121,10 +109,8 @@ int main(int argc, char** argv)
     if (!BenchPsql::available())
         return 1;
     BenchServer server;
-    if (!server.error().isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(server.error()));
+    if (!server.ready())
         return 1;
-    }
     BenchDatabase database(server, QStringLiteral("export"));
     BenchDatabase small(server, QStringLiteral("export1000"));
     if (!database.fill(subjects) || !small.fill(1000)) {

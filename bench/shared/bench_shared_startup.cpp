@@ -87,10 +87,8 @@ int main(int argc, char* argv[])
     const int runs = argc > 1 ? std::max(3, atoi(argv[1])) : 15;
     const int subjects = argc > 2 ? std::max(0, atoi(argv[2])) : 100000;
     BenchServer server;
-    if (!server.error().isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(server.error()));
+    if (!server.ready())
         return 1;
-    }
     BenchDatabase database(server, QStringLiteral("startup"));
     if (!database.fill(subjects)) {
         std::fprintf(stderr, "%s\n", qPrintable(database.error()));
