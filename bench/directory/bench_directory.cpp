@@ -9,6 +9,7 @@
 //   bench_directory [subjects]     (default 100000; needs sqlite3 on the PATH)
 #include "AppContext.h"
 #include "BenchSubjects.h"
+#include "DirectoryWindow.h"
 #include "Database.h"
 #include "FrmCode.h"
 #include "Median.h"
@@ -101,34 +102,6 @@ void typeFirstName(FrmCode* window, const QString& name)
     window->DataGrid1->repaint();
 }
 
-// Scrolls the grid to its end the way its scroll bar does: each time the last row comes into
-// view the grid asks the list for the next page. Returns the rows the grid then holds.
-int scrollToEnd(FrmCode* window)
-{
-    do {
-        window->DataGrid1->scrollToBottom();
-        QApplication::processEvents();
-    } while (window->Adodc2->canFetchMore());
-    window->DataGrid1->repaint();
-    return window->Adodc2->rowCount();
-}
-
-FrmCode* openWindow(AppContext& context)
-{
-    auto* window = new FrmCode(context);
-    window->show();
-    window->repaint();
-    QApplication::processEvents();
-    return window;
-}
-
-void closeWindow(FrmCode* window)
-{
-    window->close();
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 void report(const char* what, const std::vector<double>& ms)
 {
     std::printf("%-26s window %8.2f ms   C API %8.2f ms   sqlite3 tool %8.2f ms   "
@@ -152,13 +125,13 @@ Heap windowHeap(int count)
     if (!BenchSubjects::fill(context, count))
         return heap;
     // One window opened and closed first, so one-time allocations (fonts, styles) are made.
-    closeWindow(openWindow(context));
+    DirectoryWindow::close(DirectoryWindow::open(context));
     const size_t before = heapInUse();
-    FrmCode* window = openWindow(context);
+    FrmCode* window = DirectoryWindow::open(context);
     heap.opened = qint64(heapInUse()) - qint64(before);
-    scrollToEnd(window);
+    DirectoryWindow::scrollToEnd(window);
     heap.scrolled = qint64(heapInUse()) - qint64(before);
-    closeWindow(window);
+    DirectoryWindow::close(window);
     Database::close(context.mainDatabase());
     Database::close(context.settingsDatabase());
     Database::close(context.logoDatabase());
@@ -197,11 +170,11 @@ int main(int argc, char** argv)
 
     // Opening: the window with the first page of every row, drawn.
     report("open (all subjects)", interleavedMedians(runs, {
-        [&] { closeWindow(openWindow(context)); },
+        [&] { DirectoryWindow::close(DirectoryWindow::open(context)); },
         [&] { runCApi(db, all); },
         [&] { runCli(file, all); }}));
 
-    FrmCode* window = openWindow(context);
+    FrmCode* window = DirectoryWindow::open(context);
     const int held = window->Adodc2->rowCount();
     std::vector<double> group = interleavedMedians(runs, {
         [&] { pickGroup(window, "A"); pickGroup(window, "B"); },
@@ -215,15 +188,15 @@ int main(int argc, char** argv)
         [&] { runCli(file, byName); }});
     first[0] /= 2;
     report("first-name filter", first);
-    closeWindow(window);
+    DirectoryWindow::close(window);
 
     // Every row: a window opened afresh and its grid scrolled to the end, as a user would.
     int windowRows = 0, apiRows = 0, cliRows = 0;
     report("every row (scrolled to end)", interleavedMedians(3, {
         [&] {
-            FrmCode* fresh = openWindow(context);
-            windowRows = scrollToEnd(fresh);
-            closeWindow(fresh);
+            FrmCode* fresh = DirectoryWindow::open(context);
+            windowRows = DirectoryWindow::scrollToEnd(fresh);
+            DirectoryWindow::close(fresh);
         },
         [&] { apiRows = runCApi(db, all); },
         [&] { cliRows = runCli(file, all); }}));

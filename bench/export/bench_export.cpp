@@ -9,6 +9,7 @@
 #include "BenchSubjects.h"
 #include "Database.h"
 #include "Median.h"
+#include "ProcessFigures.h"
 #include "ScriptedDesktopServices.h"
 #include "SubjectCsv.h"
 
@@ -38,23 +39,6 @@ QString cliQuery()
         .arg(columns.join(','));
 }
 
-qint64 statusKib(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
-qint64 lineCount(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll().count('\n');
-}
-
 // In a fresh process: export every subject of the program folder and print the peak resident
 // size and how much it rose over the export.
 int peakChild(const QString& programFolder, const QString& out)
@@ -62,12 +46,12 @@ int peakChild(const QString& programFolder, const QString& out)
     ScriptedDesktopServices services;
     AppContext context(services, programFolder);
     Database::connection(context.mainDatabase());
-    const qint64 before = statusKib("VmRSS:");
+    const qint64 before = ProcessFigures::statusKib("VmRSS:");
     SubjectCsv csv(context);
     csv.setServe([] { QCoreApplication::processEvents(); });
     if (!csv.write(out))
         return 1;
-    std::printf("%lld %lld %lld\n", statusKib("VmHWM:"), statusKib("VmHWM:") - before,
+    std::printf("%lld %lld %lld\n", ProcessFigures::statusKib("VmHWM:"), ProcessFigures::statusKib("VmHWM:") - before,
                 csv.rowsWritten());
     return 0;
 }
@@ -136,7 +120,7 @@ int main(int argc, char** argv)
                   {QStringLiteral("-csv"), QStringLiteral("-header"), database, query});
         cli.waitForFinished(-1);
         cliTimes.push_back(timer.nsecsElapsed() / 1e6);
-        if (cli.exitCode() != 0 || lineCount(theirs) != subjects + 1) {
+        if (cli.exitCode() != 0 || ProcessFigures::lineCount(theirs) != subjects + 1) {
             std::fprintf(stderr, "sqlite3 failed\n");
             return 1;
         }

@@ -9,6 +9,7 @@
 #include "AppContext.h"
 #include "BenchServer.h"
 #include "BenchSubjects.h"
+#include "DirectoryWindow.h"
 #include "Database.h"
 #include "FrmCode.h"
 #include "Median.h"
@@ -63,34 +64,6 @@ int pageThrough(Store& store)
     return list.lastError().failed() ? -1 : list.rowCount();
 }
 
-// Scrolls the grid to its end the way its scroll bar does: each time the last row comes into
-// view the grid asks the list for the next page. Returns the rows the grid then holds.
-int scrollToEnd(FrmCode* window)
-{
-    do {
-        window->DataGrid1->scrollToBottom();
-        QApplication::processEvents();
-    } while (window->Adodc2->canFetchMore());
-    window->DataGrid1->repaint();
-    return window->Adodc2->rowCount();
-}
-
-FrmCode* openWindow(AppContext& context)
-{
-    auto* window = new FrmCode(context);
-    window->show();
-    window->repaint();
-    QApplication::processEvents();
-    return window;
-}
-
-void closeWindow(FrmCode* window)
-{
-    window->close();
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // The rows psql's \copy reported ("COPY n"), -1 when it failed.
 int copiedRows(const QString& uri, const QString& query)
 {
@@ -120,13 +93,13 @@ Heap windowHeap(const BenchServer& server, int count)
     SharedFolder shared(database.uri());
     // One window opened and closed first, so one-time allocations (fonts, styles, the
     // connection) are made.
-    closeWindow(openWindow(shared.context()));
+    DirectoryWindow::close(DirectoryWindow::open(shared.context()));
     const size_t before = heapInUse();
-    FrmCode* window = openWindow(shared.context());
+    FrmCode* window = DirectoryWindow::open(shared.context());
     heap.opened = qint64(heapInUse()) - qint64(before);
-    heap.rows = scrollToEnd(window);
+    heap.rows = DirectoryWindow::scrollToEnd(window);
     heap.scrolled = qint64(heapInUse()) - qint64(before);
-    closeWindow(window);
+    DirectoryWindow::close(window);
     shared.context().store().reconnect();
     return heap;
 }
@@ -167,14 +140,14 @@ int main(int argc, char** argv)
                      Database::quoted(StoredNames::subjects));
         // Warm: the server's pages, psql's files, the window's one-time allocations.
         pageThrough(shared.context().store());
-        closeWindow(openWindow(shared.context()));
+        DirectoryWindow::close(DirectoryWindow::open(shared.context()));
         copiedRows(database.uri(), query);
         ms = interleavedMedians(runs, {
             [&] { listRows = pageThrough(shared.context().store()); },
             [&] {
-                FrmCode* window = openWindow(shared.context());
-                windowRows = scrollToEnd(window);
-                closeWindow(window);
+                FrmCode* window = DirectoryWindow::open(shared.context());
+                windowRows = DirectoryWindow::scrollToEnd(window);
+                DirectoryWindow::close(window);
             },
             [&] { psqlRows = copiedRows(database.uri(), query); },
             [&] { BenchPsql::run(database.uri(), {}); }});

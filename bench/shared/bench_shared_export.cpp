@@ -9,6 +9,7 @@
 #include "BenchSubjects.h"
 #include "Database.h"
 #include "Median.h"
+#include "ProcessFigures.h"
 #include "ScriptedDesktopServices.h"
 #include "Store.h"
 #include "StoredNames.h"
@@ -45,23 +46,6 @@ QString exportQuery()
              Database::quoted(QStringLiteral("Position")));
 }
 
-qint64 statusKib(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
-qint64 lineCount(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll().count('\n');
-}
-
 // In a fresh process: export every subject of the database and print the peak resident size,
 // how much it rose over the export and the rows written.
 int peakChild(const QString& uri, const QString& out)
@@ -69,12 +53,12 @@ int peakChild(const QString& uri, const QString& out)
     SharedFolder shared(uri);
     if (!shared.folder.context.store().prepare().isEmpty())
         return 1;
-    const qint64 before = statusKib("VmRSS:");
+    const qint64 before = ProcessFigures::statusKib("VmRSS:");
     SubjectCsv csv(shared.folder.context);
     csv.setServe([] { QCoreApplication::processEvents(); });
     if (!csv.write(out))
         return 1;
-    std::printf("%lld %lld %lld\n", statusKib("VmHWM:"), statusKib("VmHWM:") - before,
+    std::printf("%lld %lld %lld\n", ProcessFigures::statusKib("VmHWM:"), ProcessFigures::statusKib("VmHWM:") - before,
                 csv.rowsWritten());
     return 0;
 }
@@ -141,7 +125,7 @@ int main(int argc, char** argv)
         const double ourMs = timer.nsecsElapsed() / 1e6;
 
         timer.start();
-        if (!BenchPsql::run(database.uri(), copy) || lineCount(theirs) != subjects + 1) {
+        if (!BenchPsql::run(database.uri(), copy) || ProcessFigures::lineCount(theirs) != subjects + 1) {
             std::fprintf(stderr, "psql failed\n");
             return 1;
         }

@@ -8,6 +8,7 @@
 //   bench_shared_startup [runs] [subjects]     (default 15 runs of each, 100000 subjects)
 #include "BenchServer.h"
 #include "FirstFrame.h"
+#include "ProgramCopy.h"
 #include "Median.h"
 
 #include <QCoreApplication>
@@ -24,22 +25,6 @@
 #include <vector>
 
 namespace {
-
-// A program folder of its own: the executable, its printing module, its skins and its font
-// set, copied.
-bool copyProgram(const QString& from, const QString& to)
-{
-    const QDir source(from);
-    QStringList names = source.entryList({QStringLiteral("*.skn"), QStringLiteral("fonts.conf")},
-                                         QDir::Files);
-    names << QStringLiteral("Korvelind") << QStringLiteral("KorvelindPrinting.so");
-    for (const QString& name : names)
-        if (!QFile::copy(source.filePath(name), QDir(to).filePath(name)))
-            return false;
-    return QFile::setPermissions(QDir(to).filePath(QStringLiteral("Korvelind")),
-                                 QFileDevice::ExeOwner | QFileDevice::ReadOwner
-                                     | QFileDevice::WriteOwner);
-}
 
 // The seats connected to the database under the program's name.
 int programSessions(const BenchDatabase& database)

@@ -12,6 +12,7 @@
 // into the same program folder and run interleaved with the others, to compare two builds
 // within one run.
 #include "FirstFrame.h"
+#include "ProgramCopy.h"
 #include "Median.h"
 
 #include <QCoreApplication>
@@ -24,26 +25,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
-
-namespace {
-
-// A program folder of its own: the executable, its printing module, its skins and its font
-// set, copied.
-bool copyProgram(const QString& from, const QString& to)
-{
-    const QDir source(from);
-    QStringList names = source.entryList({QStringLiteral("*.skn"), QStringLiteral("fonts.conf")},
-                                         QDir::Files);
-    names << QStringLiteral("Korvelind") << QStringLiteral("KorvelindPrinting.so");
-    for (const QString& name : names)
-        if (!QFile::copy(source.filePath(name), QDir(to).filePath(name)))
-            return false;
-    return QFile::setPermissions(QDir(to).filePath(QStringLiteral("Korvelind")),
-                                 QFileDevice::ExeOwner | QFileDevice::ReadOwner
-                                     | QFileDevice::WriteOwner);
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
