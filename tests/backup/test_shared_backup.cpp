@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 class SharedBackupTest : public QObject
 {
     Q_OBJECT
@@ -56,6 +58,35 @@ private slots:
         QCOMPARE(Backup::restoreBackup(target, files.context().mainDatabase()), QString());
         files.context().store().reconnect();
         QCOMPARE(StoreContents::dump(files.context().store()), expected);
+    }
+
+    // While the snapshot's rows are read (on a thread of their own, over the store's
+    // connection), what the window's event passes ask of the store is refused as busy instead
+    // of sharing the connection; every row still reaches the file, and the store works after.
+    void theStoreIsBusyWhileItsSnapshotIsRead()
+    {
+        QCOMPARE(m_database->exec(QStringLiteral(
+                     "INSERT INTO \"IDE\" (\"Code\", \"FName\") SELECT g::text, 'N' || g "
+                     "FROM generate_series(1, 5000) g; "
+                     "INSERT INTO \"Answer\" (\"Code\", \"1\") SELECT g::text, '4' "
+                     "FROM generate_series(1, 5000) g")),
+                 QString());
+        const QString path = m_home.filePath("snapshot.mdb");
+        QFile::remove(path);
+        QList<StoreError::Kind> during;
+        QCOMPARE(m_server->writeMainDatabase(path, [&] { during << m_server->hasSubjects().error.kind; }),
+                 QString());
+        QVERIFY(!during.isEmpty());
+        QVERIFY(std::all_of(during.begin(), during.end(),
+                            [](StoreError::Kind kind) { return kind == StoreError::Kind::Busy; }));
+        QVERIFY(!m_server->hasSubjects().failed());
+        QCOMPARE(DatabaseFiles::checkMainDatabase(path), QString());
+        TestProgramFolder files;
+        QCOMPARE(Backup::restoreBackup(path, files.context().mainDatabase()), QString());
+        files.context().store().reconnect();
+        QCOMPARE(files.context().store().subject(QStringLiteral("4999")).value.firstName,
+                 QStringLiteral("N4999"));
+        QCOMPARE(files.context().store().answers(QStringLiteral("5000")).value.at(1), 4);
     }
 
     void aBackupOfTheFilesReplacesTheServersData()

@@ -11,6 +11,8 @@
 #include "SqliteStatement.h"
 #include "StoredNames.h"
 
+#include <QScopedValueRollback>
+
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -174,41 +176,48 @@ QString PostgresStore::writeMainDatabase(const QString& path, const std::functio
 
     Insert subjectRow(db, names::subjects, particularsAndScores);
     Insert answerRow(db, names::answers, answerColumns);
-    qint64 rows = 0;
-    QString readFault = eachRow(
-        conn,
-        QStringLiteral("SELECT %1 FROM %2 AS s LEFT JOIN %3 AS a ON lower(a.%4) = lower(s.%4) "
-                       "ORDER BY s.%5")
-            .arg(selected.join(QStringLiteral(", ")), quoted(names::subjects), quoted(names::answers),
-                 quoted(names::code), quoted(PostgresSchema::position)),
-        [&](PGresult* result, int index) {
-            if (!subjectRow.row(result, index, 0, int(particularsAndScores.size()))
-                || !answerRow.row(result, index, int(particularsAndScores.size()),
-                                  int(answerColumns.size())))
-                return false;
-            ++rows;
-            if (pass && rows % rowsPerPass == 0)
-                pass();
-            return true;
-        });
-    if (readFault.isEmpty()) {
-        Insert wordingRow(db, names::wordings, {names::wordingItem, names::wordingText});
-        readFault = eachRow(conn,
-                            QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY length(%1), %1")
-                                .arg(quoted(names::wordingItem), quoted(names::wordingText), quoted(names::wordings)),
-                            [&](PGresult* result, int index) { return wordingRow.row(result, index, 0, 2); });
-        if (wordingRow.resultCode() != SQLITE_OK)
-            rc = wordingRow.resultCode();
-    }
-    if (readFault.isEmpty()) {
-        Insert clinicRow(db, names::clinic, {names::theme, names::clinicName, names::clinicAddress});
-        readFault = eachRow(conn,
-                            QStringLiteral("SELECT %1, %2, %3 FROM %4 LIMIT 1")
-                                .arg(quoted(names::theme), quoted(names::clinicName), quoted(names::clinicAddress),
-                                     quoted(names::clinic)),
-                            [&](PGresult* result, int index) { return clinicRow.row(result, index, 0, 3); });
-        if (clinicRow.resultCode() != SQLITE_OK)
-            rc = clinicRow.resultCode();
+    QString readFault;
+    {
+        // The rows are read on a thread of their own; the connection is theirs until they end.
+        const QScopedValueRollback<bool> lent(m_connectionLent, true);
+        qint64 rows = 0;
+        readFault = eachRow(
+            conn,
+            QStringLiteral("SELECT %1 FROM %2 AS s LEFT JOIN %3 AS a ON lower(a.%4) = lower(s.%4) "
+                           "ORDER BY s.%5")
+                .arg(selected.join(QStringLiteral(", ")), quoted(names::subjects),
+                     quoted(names::answers), quoted(names::code), quoted(PostgresSchema::position)),
+            [&](PGresult* result, int index) {
+                if (!subjectRow.row(result, index, 0, int(particularsAndScores.size()))
+                    || !answerRow.row(result, index, int(particularsAndScores.size()),
+                                      int(answerColumns.size())))
+                    return false;
+                ++rows;
+                if (pass && rows % rowsPerPass == 0)
+                    pass();
+                return true;
+            });
+        if (readFault.isEmpty()) {
+            Insert wordingRow(db, names::wordings, {names::wordingItem, names::wordingText});
+            readFault = eachRow(
+                conn,
+                QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY length(%1), %1")
+                    .arg(quoted(names::wordingItem), quoted(names::wordingText), quoted(names::wordings)),
+                [&](PGresult* result, int index) { return wordingRow.row(result, index, 0, 2); });
+            if (wordingRow.resultCode() != SQLITE_OK)
+                rc = wordingRow.resultCode();
+        }
+        if (readFault.isEmpty()) {
+            Insert clinicRow(db, names::clinic, {names::theme, names::clinicName, names::clinicAddress});
+            readFault = eachRow(
+                conn,
+                QStringLiteral("SELECT %1, %2, %3 FROM %4 LIMIT 1")
+                    .arg(quoted(names::theme), quoted(names::clinicName), quoted(names::clinicAddress),
+                         quoted(names::clinic)),
+                [&](PGresult* result, int index) { return clinicRow.row(result, index, 0, 3); });
+            if (clinicRow.resultCode() != SQLITE_OK)
+                rc = clinicRow.resultCode();
+        }
     }
     runScript(QStringLiteral("ROLLBACK"));
     for (const Insert* insert : {&subjectRow, &answerRow})

@@ -118,6 +118,11 @@ QString PostgresStore::cleaned(const QString& message) const
 
 pg_conn* PostgresStore::connection(StoreError* error)
 {
+    if (m_connectionLent) {
+        *error = StoreError::explainedBy(StoreError::Kind::Busy, SQLITE_BUSY,
+                                         PostgresTexts::serverBusy().arg(location()));
+        return nullptr;
+    }
     // Reading what the server sent while the connection was idle notices one it closed (a
     // restart, a dropped session), so the operation goes to a new connection instead of failing.
     // (The second read meets the end of a connection whose last words the first one took.)

@@ -166,4 +166,8 @@ private:
     QString m_connectionString;
     SeatSettings& m_seat;
     pg_conn* m_conn = nullptr;
+    // The connection reads a snapshot on a thread of its own: until it is back, an operation
+    // asked for meanwhile (from an event handled during the snapshot) is refused as busy
+    // instead of sharing it.
+    bool m_connectionLent = false;
 };
