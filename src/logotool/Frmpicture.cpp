@@ -115,12 +115,12 @@ bool Frmpicture::ensureLogoPlace()
 
 QString Frmpicture::placeFault(const StoreError& error) const
 {
-    // The file is in another program's hands: nothing is wrong with it.
-    if (error.kind == StoreError::Kind::Busy && !error.explained)
-        return LogoTexts::fileBusy().arg(m_logoFile);
     // The shared database's own account, which says what to do about the server.
     if (error.explained)
         return error.reason;
+    // The file is in another program's hands: nothing is wrong with it.
+    if (error.kind == StoreError::Kind::Busy)
+        return LogoTexts::fileBusy().arg(m_logoFile);
     const QString message = error.kind == StoreError::Kind::Unreachable
         ? LogoTexts::fileNotCreated().arg(m_logoFile)
         : LogoTexts::fileUnusable().arg(m_logoFile);
