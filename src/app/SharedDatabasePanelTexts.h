@@ -42,4 +42,11 @@ inline QString savedFiles()
 {
     return QStringLiteral("از اجراي بعدي، برنامه با فايل هاي اين رايانه کار مي کند.");
 }
+// After a start that could not reach the shared database the seat's settings name: the way to
+// this page, which the failed start leaves no other way to reach.
+inline QString changeAfterFailedStart()
+{
+    return QStringLiteral("براي تغيير نشاني پايگاه داده مشترک يا بازگشت به فايل هاي اين رايانه "
+                          "«بله» را بزنيد. با «خير» برنامه بسته مي شود.");
+}
 } // namespace SharedDatabasePanelTexts

@@ -26,7 +26,7 @@ SharedDatabaseAddress SharedDatabaseSetup::current() const
     return SharedDatabaseAddress::fromConnection(m_seat.connection(), nullptr);
 }
 
-bool SharedDatabaseSetup::chosenByEnvironment() const
+bool SharedDatabaseSetup::chosenByEnvironment()
 {
     return !qEnvironmentVariableIsEmpty("KORVELIND_DATABASE");
 }

@@ -19,7 +19,7 @@ public:
     // the files.
     SharedDatabaseAddress current() const;
     // True when KORVELIND_DATABASE names the database, which outranks what the page stores.
-    bool chosenByEnvironment() const;
+    static bool chosenByEnvironment();
     // True when the seat works on a shared database (at its next start).
     bool usesSharedDatabase() const;
 

@@ -3,6 +3,9 @@
 #include "AppContext.h"
 #include "DesktopServices.h"
 #include "Frm1.h"
+#include "SharedDatabasePanel.h"
+#include "SharedDatabasePanelTexts.h"
+#include "SharedDatabaseSetup.h"
 #include "Skin.h"
 #include "Store.h"
 
@@ -47,16 +50,40 @@ bool SharedStart::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+bool SharedStart::offerTheSharedDatabasePage()
+{
+    DesktopServices& services = m_context.services();
+    // An address from KORVELIND_DATABASE is changed where it is set, not on the page.
+    if (SharedDatabaseSetup::chosenByEnvironment() || !m_window) {
+        services.messageBox(m_window, m_fault, AppContext::programTitle(),
+                            DesktopServices::Icon::Critical, DesktopServices::Buttons::Ok);
+        return false;
+    }
+    // The address comes from this seat's settings: without the page, a wrong or outdated one
+    // would end every start before the settings could be reached.
+    if (services.messageBox(m_window,
+                            m_fault + QStringLiteral("\n\n")
+                                + SharedDatabasePanelTexts::changeAfterFailedStart(),
+                            AppContext::programTitle(), DesktopServices::Icon::Critical,
+                            DesktopServices::Buttons::YesNo)
+        != DesktopServices::Answer::Yes)
+        return false;
+    // The choice made there takes effect at the next start; the program ends with the page.
+    auto* page = new SharedDatabasePanel(m_context, m_window);
+    page->setAttribute(Qt::WA_DeleteOnClose);
+    connect(page, &QObject::destroyed, this, [this] { m_context.services().endProgram(1); });
+    page->show();
+    return true;
+}
+
 void SharedStart::onPrepared()
 {
     if (!m_fault.isEmpty()) {
         if (m_window)
             m_window->setExitMode(Frm1::ExitMode::Silent);
-        m_context.services().messageBox(m_window, m_fault, AppContext::programTitle(),
-                                        DesktopServices::Icon::Critical,
-                                        DesktopServices::Buttons::Ok);
         emit finished(m_fault);
-        m_context.services().endProgram(1);
+        if (!offerTheSharedDatabasePage())
+            m_context.services().endProgram(1);
         return;
     }
     m_ready = true;

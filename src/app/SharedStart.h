@@ -35,6 +35,10 @@ protected:
 
 private:
     void onPrepared();
+    // After a failed check: says why, and when the address is the seat's own setting offers
+    // the shared-database page (the program then ends with it). False when the program is to
+    // end now.
+    bool offerTheSharedDatabasePage();
 
     AppContext& m_context;
     QPointer<Frm1> m_window;

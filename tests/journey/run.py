@@ -23,7 +23,7 @@ sys.path.insert(0, HERE)
 
 # Journeys in the order they build on each other's files.
 JOURNEYS = ["first_day", "leaving", "theme", "restore", "refused_answers", "logo", "update",
-            "second_copy", "read_only", "first_day_shared", "two_seats"]
+            "second_copy", "read_only", "first_day_shared", "two_seats", "server_unreachable"]
 
 
 def main():
