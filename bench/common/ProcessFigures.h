@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QString>
 
+#include <malloc.h>
+
 // Figures of this process and of the files a benchmark wrote.
 namespace ProcessFigures {
 
@@ -25,6 +27,14 @@ inline qint64 lineCount(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return 0;
     return file.readAll().count('\n');
+}
+
+// The heap this process holds now, after giving back what it can.
+inline size_t heapInUse()
+{
+    malloc_trim(0);
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 } // namespace ProcessFigures

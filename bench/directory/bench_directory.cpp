@@ -13,6 +13,7 @@
 #include "Database.h"
 #include "FrmCode.h"
 #include "Median.h"
+#include "ProcessFigures.h"
 #include "ScriptedDesktopServices.h"
 #include "SubjectList.h"
 
@@ -31,23 +32,6 @@
 #include <vector>
 
 namespace {
-
-// Runs the steps one after the other, `runs` times, and returns each step's median in ms.
-std::vector<double> interleavedMedians(int runs, const std::vector<std::function<void()>>& steps)
-{
-    std::vector<std::vector<double>> times(steps.size());
-    for (int run = 0; run < runs; ++run)
-        for (size_t i = 0; i < steps.size(); ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            steps[i]();
-            times[i].push_back(timer.nsecsElapsed() / 1e6);
-        }
-    std::vector<double> medians;
-    for (const std::vector<double>& column : times)
-        medians.push_back(median(column));
-    return medians;
-}
 
 // The sqlite3 tool runs one query on the file and writes every row (to a pipe we drain).
 int runCli(const QString& file, const QString& sql)
@@ -80,13 +64,6 @@ int runCApi(sqlite3* db, const QString& sql)
     }
     sqlite3_finalize(statement);
     return bytes > 0 || rows == 0 ? rows : -1;
-}
-
-size_t heapInUse()
-{
-    malloc_trim(0);
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
 }
 
 void pickGroup(FrmCode* window, const QString& letter)
@@ -126,11 +103,11 @@ Heap windowHeap(int count)
         return heap;
     // One window opened and closed first, so one-time allocations (fonts, styles) are made.
     DirectoryWindow::close(DirectoryWindow::open(context));
-    const size_t before = heapInUse();
+    const size_t before = ProcessFigures::heapInUse();
     FrmCode* window = DirectoryWindow::open(context);
-    heap.opened = qint64(heapInUse()) - qint64(before);
+    heap.opened = qint64(ProcessFigures::heapInUse()) - qint64(before);
     DirectoryWindow::scrollToEnd(window);
-    heap.scrolled = qint64(heapInUse()) - qint64(before);
+    heap.scrolled = qint64(ProcessFigures::heapInUse()) - qint64(before);
     DirectoryWindow::close(window);
     Database::close(context.mainDatabase());
     Database::close(context.settingsDatabase());

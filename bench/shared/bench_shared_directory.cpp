@@ -13,6 +13,7 @@
 #include "Database.h"
 #include "FrmCode.h"
 #include "Median.h"
+#include "ProcessFigures.h"
 #include "StoredNames.h"
 #include "SubjectList.h"
 
@@ -28,30 +29,6 @@
 #include <vector>
 
 namespace {
-
-// Runs the steps one after the other, `runs` times, and returns each step's median in ms.
-std::vector<double> interleavedMedians(int runs, const std::vector<std::function<void()>>& steps)
-{
-    std::vector<std::vector<double>> times(steps.size());
-    for (int run = 0; run < runs; ++run)
-        for (size_t i = 0; i < steps.size(); ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            steps[i]();
-            times[i].push_back(timer.nsecsElapsed() / 1e6);
-        }
-    std::vector<double> medians;
-    for (const std::vector<double>& column : times)
-        medians.push_back(median(column));
-    return medians;
-}
-
-size_t heapInUse()
-{
-    malloc_trim(0);
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
 
 // Every row through the store, as the list reads them while a view asks for more.
 int pageThrough(Store& store)
@@ -94,11 +71,11 @@ Heap windowHeap(const BenchServer& server, int count)
     // One window opened and closed first, so one-time allocations (fonts, styles, the
     // connection) are made.
     DirectoryWindow::close(DirectoryWindow::open(shared.context()));
-    const size_t before = heapInUse();
+    const size_t before = ProcessFigures::heapInUse();
     FrmCode* window = DirectoryWindow::open(shared.context());
-    heap.opened = qint64(heapInUse()) - qint64(before);
+    heap.opened = qint64(ProcessFigures::heapInUse()) - qint64(before);
     heap.rows = DirectoryWindow::scrollToEnd(window);
-    heap.scrolled = qint64(heapInUse()) - qint64(before);
+    heap.scrolled = qint64(ProcessFigures::heapInUse()) - qint64(before);
     DirectoryWindow::close(window);
     shared.context().store().reconnect();
     return heap;
