@@ -20,7 +20,7 @@ import journey_first_day_shared as shared
 import journey_leaving as leaving
 import journey_second_copy as second_copy
 import shared_server
-from program import Program, rows, use_shared_database
+from program import Program, check_owner_only, rows, use_shared_database
 
 # code, first name, last name, age, sex, marital status, education, group
 FIRST = ("1", "مينا", "احمدي", "31", "زن", "متأهل", "کارشناسي", "A")
@@ -175,6 +175,20 @@ def deleted_while_testing(reception, testing, window):
     d.check(left == 0, "subject 3 left %d rows behind" % left)
 
 
+def backed_up_on_the_way_out(seat):
+    """The reception leaves with a backup: the server's subjects in the standard database
+    file, which a PC's files would restore."""
+    target = os.path.join(seat.work, "clinic.mdbB")
+    window = leaving.to_backup_window(seat.program, leaving.leave(seat.program, "button"))
+    leaving.make_backup(seat.program, window, target)
+    leaving.ends_within(seat.program, 2.0, "a finished backup ending the seat's program")
+    check_owner_only(target)
+    use_shared_database(None)
+    backed_up = rows(target, "SELECT Code, FName FROM IDE ORDER BY Code")
+    d.check(backed_up == [("1", FIRST[1]), ("2", AT_RECEPTION[1])],
+            "the backup holds %r" % (backed_up,))
+
+
 def run(context):
     database = shared.clinic_database(context, "two_seats")
     use_shared_database(shared_server.server().admin_uri(database))
@@ -200,9 +214,9 @@ def run(context):
         server_stops_during_test(testing, window)
         deleted_while_testing(reception, testing, window)
 
-        for seat in (reception, testing):
-            leaving.click_picture(seat.program, leaving.leave(seat.program, "button"),
-                                  leaving.CONFIRM)
-            leaving.ends_within(seat.program, 2.0, "leaving a seat")
+        leaving.click_picture(testing.program, leaving.leave(testing.program, "button"),
+                              leaving.CONFIRM)
+        leaving.ends_within(testing.program, 2.0, "leaving a seat")
+        backed_up_on_the_way_out(reception)
     finally:
         use_shared_database(None)
